@@ -1,0 +1,39 @@
+#pragma once
+
+// rzt-cli subcommands register themselves here; each lives in its own file:
+//
+//   static const rzt::cli::Registration reg{"nome", "uso", "descrição", &funcao};
+//
+// A command gets its arguments (without the program and command names) and
+// gives the process exit code. Errors go to stderr.
+
+#include <QStringList>
+#include <functional>
+#include <map>
+
+namespace rzt::cli {
+
+using CommandFunction = int (*)(const QStringList& args);
+
+struct CommandInfo
+{
+    QString usage;
+    QString description;
+    CommandFunction function = nullptr;
+};
+
+std::map<QString, CommandInfo>& commands();
+
+struct Registration
+{
+    Registration(const char* name, const char* usage, const char* description, CommandFunction f)
+    {
+        commands()[QString::fromUtf8(name)] = {QString::fromUtf8(usage), QString::fromUtf8(description), f};
+    }
+};
+
+// Helpers shared by the commands.
+void printOut(const QString& text);   // stdout, UTF-8, adds a line break
+void printErr(const QString& text);   // stderr, UTF-8, adds a line break
+
+} // namespace rzt::cli
