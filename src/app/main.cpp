@@ -1,7 +1,61 @@
+// RZT: daily stock register of fuel stations.
+
+#include "app/Messages.h"
+#include "app/ui/AbreForm.h"
+#include "app/ui/Application.h"
+#include "app/ui/MessageBoxSink.h"
+#include "app/ui/Principal.h"
+#include "app/ui/Splash.h"
+#include "data/DataModule.h"
+#include "data/ui/ConfigBD.h"
+#include "sql/Errors.h"
+
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
+
+using namespace rzt;
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    ui::RztApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("RZT"));
+    QApplication::setApplicationDisplayName(QStringLiteral("R.Z.T. - Zertandel"));
+    QApplication::setApplicationVersion(TdmPrincipal::programVersion());
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    // Qt's own dialogs and buttons in Portuguese.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    ui::MessageBoxSink boxes;
+    setMessageSink(&boxes);
+
+    TdmPrincipal dm;
+    setDmPrincipal(&dm);
+    dm.programFolder = QApplication::applicationDirPath();
+    dm.hooks.showConfigBD = [] { ui::AbreForm(ui::formConfigBD, true); };
+
+    try {
+        dm.DataModuleCreate();
+    } catch (const ProgramExit& exit) {
+        return exit.code;
+    } catch (const std::exception& e) {
+        // The general error box: the program still comes up.
+        ui::reportError(e);
+    }
+
+    ui::AbreForm(ui::frmSplash, true);
+
+    ui::frmPrincipal = new ui::TfrmPrincipal();
+    ui::frmPrincipal->setAttribute(Qt::WA_DeleteOnClose);
+    ui::frmPrincipal->showMaximized();
+    if (dm.terminateRequested())
+        QTimer::singleShot(0, &app, &QApplication::quit);
+
+    return app.exec();
 }

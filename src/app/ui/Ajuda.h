@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace rzt::ui {
+
+// The help document (HTML installed with the program in ajuda/), shown at
+// its contents page.
+class TfrmAjuda : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrmAjuda(QWidget* parent = nullptr);
+    static QString pastaDaAjuda();
+    QTextBrowser* browser() const { return m_browser; }
+
+private:
+    QTextBrowser* m_browser;
+};
+
+inline QPointer<TfrmAjuda> frmAjuda;
+
+} // namespace rzt::ui

@@ -1,0 +1,63 @@
+#include "app/ui/Artwork.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace rzt::ui {
+
+QPixmap logoPixmap(const QSize& size)
+{
+    QPixmap pix(size);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(QPointF(0, 0), QSizeF(size));
+
+    QLinearGradient bg(r.topLeft(), r.bottomLeft());
+    bg.setColorAt(0, QColor(0x0b, 0x3d, 0x6e));
+    bg.setColorAt(1, QColor(0x05, 0x1f, 0x3a));
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), r.height() * 0.06, r.height() * 0.06);
+
+    // A fuel drop on the left.
+    const qreal h = r.height();
+    const QRectF drop(r.left() + h * 0.12, r.top() + h * 0.2, h * 0.42, h * 0.6);
+    QPainterPath path;
+    path.moveTo(drop.center().x(), drop.top());
+    path.cubicTo(drop.right(), drop.top() + drop.height() * 0.45, drop.right(), drop.bottom(), drop.center().x(),
+                 drop.bottom());
+    path.cubicTo(drop.left(), drop.bottom(), drop.left(), drop.top() + drop.height() * 0.45, drop.center().x(),
+                 drop.top());
+    QLinearGradient dg(drop.topLeft(), drop.bottomRight());
+    dg.setColorAt(0, QColor(0xff, 0xd5, 0x4f));
+    dg.setColorAt(1, QColor(0xf5, 0x7c, 0x00));
+    p.setBrush(dg);
+    p.drawPath(path);
+
+    const qreal textLeft = drop.right() + h * 0.12;
+    const QRectF titleRect(textLeft, r.top() + h * 0.18, r.right() - textLeft - h * 0.08, h * 0.38);
+    QFont title(QStringLiteral("Liberation Sans"));
+    title.setBold(true);
+    title.setPixelSize(qMax(8, int(h * 0.30)));
+    p.setFont(title);
+    p.setPen(Qt::white);
+    p.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("R.Z.T."));
+
+    QFont sub(QStringLiteral("Liberation Sans"));
+    sub.setPixelSize(qMax(6, int(h * 0.10)));
+    p.setFont(sub);
+    p.setPen(QColor(0xcf, 0xe3, 0xf7));
+    const QRectF subRect(textLeft, titleRect.bottom(), titleRect.width(), h * 0.14);
+    p.drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Zertandel"));
+    QFont small(sub);
+    small.setPixelSize(qMax(6, int(h * 0.055)));
+    p.setFont(small);
+    const QRectF lineRect(textLeft, subRect.bottom(), titleRect.width(), h * 0.12);
+    p.drawText(lineRect, Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Registro de Movimentação de Combustíveis"));
+    return pix;
+}
+
+} // namespace rzt::ui

@@ -1,0 +1,198 @@
+#include "data/DataModule.h"
+
+#include "app/Clock.h"
+#include "app/Messages.h"
+#include "data/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace rzt {
+
+namespace {
+
+TdmPrincipal* g_dm = nullptr;
+
+const QString kDados = QStringLiteral("Dados");
+const QString kBanco = QStringLiteral("Banco");
+
+QString semBarraFinal(QString path)
+{
+    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
+        path.chop(1);
+    return path;
+}
+
+// Digits of a version text read as one integer; "0" when there are none.
+qint64 digitosDaVersao(const QString& versao)
+{
+    QString digits;
+    for (QChar c : versao)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    return digits.isEmpty() ? 0 : digits.toLongLong();
+}
+
+} // namespace
+
+TdmPrincipal* dmPrincipal() { return g_dm; }
+void setDmPrincipal(TdmPrincipal* dm) { g_dm = dm; }
+
+bool verificacaoDevida(const QDate& dataSite, const QDate& hoje) { return !dataSite.isValid() || hoje >= dataSite; }
+
+TdmPrincipal::TdmPrincipal(QObject* parent)
+    : QObject(parent), m_banco(std::make_unique<sql::Database>())
+{
+    m_qrVersao = std::make_unique<sql::Dataset>(*m_banco);
+    m_qrVersao->setSql(QStringLiteral("SELECT * FROM Versao"));
+    m_qrVersao->declareFields({QStringLiteral("Versao"), QStringLiteral("DataSite")});
+    m_qrConfigImp = std::make_unique<sql::Dataset>(*m_banco);
+    m_qrConfigImp->setSql(QStringLiteral("SELECT * FROM ConfigImp"));
+    m_qrConfigImp->declareFields({QStringLiteral("MargemDir"), QStringLiteral("MargemEsq"),
+                                  QStringLiteral("ImpPrecoComb"), QStringLiteral("ImpVendasPrecoComb")});
+}
+
+TdmPrincipal::~TdmPrincipal()
+{
+    if (g_dm == this)
+        g_dm = nullptr;
+}
+
+QString TdmPrincipal::programVersion() { return QStringLiteral(RZT_VERSION); }
+
+QString TdmPrincipal::databasePath() const { return QDir(CaminhoBanco).filePath(databaseFileName()); }
+
+void TdmPrincipal::abreBanco()
+{
+    m_banco->close();
+    m_banco->open(databasePath(), Settings::databasePassword());
+}
+
+void TdmPrincipal::fechaBanco()
+{
+    m_qrVersao->close();
+    m_qrConfigImp->close();
+    m_banco->close();
+}
+
+bool TdmPrincipal::localizaBanco()
+{
+    const auto exists = [this] { return !CaminhoBanco.isEmpty() && QFileInfo::exists(databasePath()); };
+    const auto askForFolder = [this] {
+        showMessage(QStringLiteral("Informe o caminho onde encontra-se o banco de dados!"), QStringLiteral("Aviso"),
+                    MessageIcon::Error);
+        if (hooks.showConfigBD)
+            hooks.showConfigBD();
+        CaminhoBanco = semBarraFinal(Settings::read(kDados, kBanco));
+    };
+
+    if (!CaminhoBanco.isEmpty()) {
+        if (!exists())
+            askForFolder();
+    } else {
+        const QString folder = programFolder.isEmpty() ? QString() : semBarraFinal(programFolder);
+        if (!folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(databaseFileName()))) {
+            CaminhoBanco = folder;
+            Settings::write(kDados, kBanco, CaminhoBanco);
+        } else {
+            askForFolder();
+        }
+    }
+    return exists();
+}
+
+void TdmPrincipal::DataModuleCreate()
+{
+    // 1. Dates are read and written as dd/MM/yyyy everywhere.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    // 2.
+    CaminhoBanco.clear();
+    fechaBanco();
+
+    // 3–4. Settings file, then the system-wide file.
+    CaminhoBanco = semBarraFinal(Settings::read(kDados, kBanco));
+    if (CaminhoBanco.isEmpty()) {
+        CaminhoBanco = semBarraFinal(Settings::readSystem(kDados, kBanco));
+        Settings::write(kDados, kBanco, CaminhoBanco);
+    }
+
+    // 5–6.
+    if (!localizaBanco()) {
+        requestTerminate();
+        throw ProgramExit{1};
+    }
+
+    // 7–8.
+    abreBanco();
+
+    // 9.
+    try {
+        m_qrVersao->open();
+    } catch (const sql::DatabaseError&) {
+        AtualizaEstrutura();
+        m_qrVersao->open();
+    }
+
+    // 10.
+    VersaoBanco = static_cast<int>(digitosDaVersao(m_qrVersao->value(QStringLiteral("Versao")).toString()));
+
+    // 11.
+    if (hooks.carregaProxy)
+        hooks.carregaProxy();
+
+    // 12.
+    if (verificacaoDevida(m_qrVersao->value(QStringLiteral("DataSite")).toDate(), clock().today()) &&
+        hooks.verificaAtualizacao)
+        hooks.verificaAtualizacao(0);
+
+    // 13.
+    if (!ChecaVersao())
+        requestTerminate();
+
+    // 14–15.
+    m_qrVersao->close();
+    m_qrConfigImp->open();
+}
+
+bool TdmPrincipal::ChecaVersao()
+{
+    const QString versao = m_qrVersao->value(QStringLiteral("Versao")).toString();
+    if (versao == programVersion())
+        return true;
+
+    VersaoBanco = static_cast<int>(digitosDaVersao(versao));
+    const qint64 programa = digitosDaVersao(programVersion());
+    if (programa < VersaoBanco) {
+        showMessage(QStringLiteral("Conflito entre versões! Atualize o sistema para a versão ") + versao +
+                        QStringLiteral("!"),
+                    QStringLiteral("Erro"), MessageIcon::Error);
+        if (hooks.verificaAtualizacao)
+            hooks.verificaAtualizacao(0);
+        return false;
+    }
+
+    try {
+        AtualizaEstrutura();
+    } catch (const std::exception&) {
+        showMessage(QStringLiteral("Erro durante a atualização do sistema! Entre em contato conosco e envie seu backup!"),
+                    QStringLiteral("Erro"), MessageIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void TdmPrincipal::AtualizaEstrutura()
+{
+    CriaIndices();
+}
+
+void TdmPrincipal::CriaIndices()
+{
+    m_banco->executeNative(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS \"Dados_PostoCombustivelData\" ON \"Dados\" (\"Posto\", \"Combustivel\", \"Data\")"));
+    m_banco->executeNative(QStringLiteral("CREATE INDEX IF NOT EXISTS \"Dados_Data\" ON \"Dados\" (\"Data\")"));
+}
+
+} // namespace rzt

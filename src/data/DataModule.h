@@ -1,0 +1,95 @@
+#pragma once
+
+// The data module: lives for the whole run, owns the one database connection
+// and the shared queries, and brings the program up (DataModuleCreate).
+
+#include "sql/Database.h"
+#include "sql/Dataset.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace rzt {
+
+// Thrown when the program must end at once without a further message
+// (no database after the location window, a failed halting upgrade step).
+// Not a std::exception on purpose: handlers of ordinary errors let it pass.
+struct ProgramExit
+{
+    int code = 1;
+};
+
+class TdmPrincipal : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TdmPrincipal(QObject* parent = nullptr);
+    ~TdmPrincipal() override;
+
+    // The program's version string, as the main window's caption shows it.
+    static QString programVersion();
+    static QString databaseFileName() { return QStringLiteral("Dados.mdb"); }
+
+    // What start-up needs from the windows; the program sets them before
+    // DataModuleCreate, tests set doubles.
+    struct Hooks
+    {
+        // Shows the database-location window modally (TformConfigBD).
+        std::function<void()> showConfigBD;
+        // The version check of the update subsystem (flag 0 silent, 1 interactive).
+        std::function<void(int flag)> verificaAtualizacao;
+        // Loads the proxy settings (CarregaProxy).
+        std::function<void()> carregaProxy;
+    };
+    Hooks hooks;
+
+    // The folder that holds the executable; tests point it elsewhere.
+    QString programFolder;
+
+    // Start-up. A database error leaves it (the caller shows it in the
+    // general error box and goes on); ProgramExit ends the program.
+    void DataModuleCreate();
+    bool ChecaVersao();
+    // Schema upgrade ladder.
+    void AtualizaEstrutura();
+    // Our own indexes, created when missing.
+    void CriaIndices();
+
+    // Asked by start-up when the program must close after it (version
+    // conflict, failed upgrade, cancelled location window).
+    bool terminateRequested() const { return m_terminate; }
+    void requestTerminate() { m_terminate = true; }
+
+    QString CaminhoBanco;
+    int VersaoBanco = 0;
+
+    QString databasePath() const;
+    sql::Database& Banco() { return *m_banco; }
+    // Opens the connection to CaminhoBanco with the configured password.
+    void abreBanco();
+    void fechaBanco();
+
+    sql::Dataset& qrVersao() { return *m_qrVersao; }
+    sql::Dataset& qrConfigImp() { return *m_qrConfigImp; }
+
+private:
+    bool localizaBanco();
+
+    std::unique_ptr<sql::Database> m_banco;
+    std::unique_ptr<sql::Dataset> m_qrVersao;
+    std::unique_ptr<sql::Dataset> m_qrConfigImp;
+    bool m_terminate = false;
+};
+
+// The single instance (dmPrincipal); null before the program creates it.
+TdmPrincipal* dmPrincipal();
+void setDmPrincipal(TdmPrincipal* dm);
+
+// Whether the automatic update check is due: today on or after DataSite
+// (an empty DataSite counts as the earliest date).
+bool verificacaoDevida(const QDate& dataSite, const QDate& hoje);
+
+} // namespace rzt

@@ -1,0 +1,183 @@
+#include "app/Launcher.h"
+#include "app/Messages.h"
+#include "app/ui/AbreForm.h"
+#include "app/ui/Principal.h"
+#include "data/Settings.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace rzt;
+using namespace rzt::ui;
+
+namespace {
+class Child : public QWidget
+{
+public:
+    bool refuseClose = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (refuseClose)
+            e->ignore();
+    }
+};
+QPointer<Child> frmChild;
+QPointer<Child> frmOther;
+} // namespace
+
+class PrincipalTest : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    RecordingMessageSink messages;
+    RecordingLauncher launches;
+    std::unique_ptr<ScopedMessageSink> sinkGuard;
+    std::unique_ptr<ScopedLauncher> launcherGuard;
+    TfrmPrincipal* main = nullptr;
+
+private Q_SLOTS:
+    void init()
+    {
+        Settings::setFilePath(dir.filePath(QStringLiteral("RZT.conf")));
+        messages.clear();
+        launches = RecordingLauncher();
+        sinkGuard = std::make_unique<ScopedMessageSink>(&messages);
+        launcherGuard = std::make_unique<ScopedLauncher>(&launches);
+        main = new TfrmPrincipal();
+        main->show();
+    }
+    void cleanup()
+    {
+        delete main;
+        QTest::qWait(0);
+        launcherGuard.reset();
+        sinkGuard.reset();
+    }
+
+    void captionMenusAndToolBar()
+    {
+        QCOMPARE(main->windowTitle(), QStringLiteral("R.Z.T. - Zertandel - Versão 7.9.5.0"));
+        QStringList menus;
+        for (QAction* a : main->menuBar()->actions())
+            menus << a->text();
+        QCOMPARE(menus, (QStringList{"Arquivo", "Relatórios", "Ferramentas", "Ajuda"}));
+        QCOMPARE(main->action("Calculador1")->shortcut(), QKeySequence(Qt::Key_F9));
+        QCOMPARE(main->action("ToolButton2")->text(), QStringLiteral("Imprime Livro"));
+        QCOMPARE(main->action("ToolButton2")->toolTip(), QStringLiteral("Impressão do Movimento"));
+        // A tool button follows its menu item: both disabled until the window exists.
+        QVERIFY(!main->action("Zertandel1")->isEnabled());
+        QVERIFY(!main->action("ToolButton2")->isEnabled());
+        main->action("Zertandel1")->setEnabled(true);
+        QVERIFY(main->action("ToolButton2")->isEnabled());
+        QVERIFY(main->action("Sobre2")->isEnabled());
+        QVERIFY(main->action("Sair1")->isEnabled());
+        QVERIFY(main->statusDate()->text().contains(QRegularExpression("\\d\\d/\\d\\d/\\d{4}")));
+    }
+
+    void toolButtonTriggersItsMenuItem()
+    {
+        int triggered = 0;
+        connect(main->action("SuporteOnLineviaChat1"), &QAction::triggered, this, [&] { ++triggered; });
+        main->action("btnSuporte")->trigger();
+        QCOMPARE(triggered, 1);
+        QCOMPARE(launches.urls.size(), 1);
+        QCOMPARE(launches.urls.first().toString(), QStringLiteral("https://www.veltrano.com.br/chatveltrano/chat.php"));
+    }
+
+    void abreFormKeepsOneInstanceAndRestoresIt()
+    {
+        AbreForm(frmChild, false, [] { return new Child(); });
+        QPointer<Child> first = frmChild;
+        auto* sub = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+        QVERIFY(sub);
+        sub->showMinimized();
+        AbreForm(frmChild, false, [] { return new Child(); });
+        QCOMPARE(frmChild.data(), first.data());
+        QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(!sub->isMinimized());
+        sub->close();
+        QTRY_VERIFY(frmChild.isNull());
+        QTRY_COMPARE(main->mdiArea()->subWindowList().size(), 0);
+    }
+
+    void calculatorFromSettingOrDesktop()
+    {
+        launches.available = {QStringLiteral("galculator"), QStringLiteral("xcalc")};
+        QTest::keyClick(main, Qt::Key_F9);
+        QCOMPARE(launches.launches.size(), 1);
+        QCOMPARE(launches.launches.first().program, QStringLiteral("/usr/bin/galculator"));
+
+        Settings::write(QStringLiteral("Programas"), QStringLiteral("Calculadora"), QStringLiteral("/opt/calc"));
+        main->Calculador1Click();
+        QCOMPARE(launches.launches.last().program, QStringLiteral("/opt/calc"));
+
+        Settings::write(QStringLiteral("Programas"), QStringLiteral("Calculadora"), QString());
+        launches.available.clear();
+        main->Calculador1Click();
+        QCOMPARE(launches.launches.size(), 2);
+        QCOMPARE(messages.requests().size(), 1);
+        QCOMPARE(messages.requests().first().title, QStringLiteral("Aviso"));
+    }
+
+    void backupWithoutChildrenAsksNothing()
+    {
+        int opened = 0;
+        main->abreBackup = [&] { ++opened; };
+        main->Backup1Click();
+        QCOMPARE(opened, 1);
+        QVERIFY(messages.requests().isEmpty());
+    }
+
+    void backupAsksAndClosesChildrenLastToFirst()
+    {
+        int opened = 0;
+        main->abreBackup = [&] { ++opened; };
+        AbreForm(frmChild, false, [] { return new Child(); });
+        AbreForm(frmOther, false, [] { return new Child(); });
+
+        messages.queueAnswer(No);
+        main->Backup1Click();
+        QCOMPARE(opened, 0);
+        QCOMPARE(main->mdiArea()->subWindowList().size(), 2);
+        const MessageRequest asked = messages.requests().first();
+        QCOMPARE(asked.title, QStringLiteral("Atenção"));
+        QCOMPARE(asked.text, QStringLiteral("Para efetuar esta operação, o sistema fechará todas\r"
+                                            "as telas abertas, podendo ocorrer a perca de Dados\r"
+                                            "        caso não tenha sido gravado ainda.\r"
+                                            "           Deseja continuar assim mesmo?"));
+        QCOMPARE(asked.buttons, Yes | No);
+
+        QStringList closed;
+        connect(frmChild, &QObject::destroyed, this, [&] { closed << "child"; });
+        connect(frmOther, &QObject::destroyed, this, [&] { closed << "other"; });
+        messages.queueAnswer(Yes);
+        main->Backup1Click();
+        QTRY_COMPARE(closed, (QStringList{"other", "child"}));
+        QCOMPARE(opened, 1);
+    }
+
+    void backupStopsWhenAWindowRefusesToClose()
+    {
+        int opened = 0;
+        main->abreBackup = [&] { ++opened; };
+        AbreForm(frmChild, false, [] { return new Child(); });
+        frmChild->refuseClose = true;
+        messages.queueAnswer(Yes);
+        main->Backup1Click();
+        QCOMPARE(opened, 0);
+        QVERIFY(!frmChild.isNull());
+        frmChild->refuseClose = false;
+    }
+};
+
+QTEST_MAIN(PrincipalTest)
+#include "principal_test.moc"
