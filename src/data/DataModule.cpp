@@ -151,6 +151,10 @@ void TdmPrincipal::DataModuleCreate()
     if (!ChecaVersao())
         requestTerminate();
 
+    // Our indexes, whatever the ladder did (not on a newer program's database).
+    if (!terminateRequested())
+        CriaIndices();
+
     // 14–15.
     m_qrVersao->close();
     m_qrConfigImp->open();
@@ -185,7 +189,7 @@ bool TdmPrincipal::ChecaVersao()
 
 void TdmPrincipal::AtualizaEstrutura()
 {
-    CriaIndices();
+    ++m_atualizacoes;
 }
 
 void TdmPrincipal::CriaIndices()

@@ -57,6 +57,8 @@ public:
     void AtualizaEstrutura();
     // Our own indexes, created when missing.
     void CriaIndices();
+    // How many times the ladder ran in this start-up.
+    int atualizacoesExecutadas() const { return m_atualizacoes; }
 
     // Asked by start-up when the program must close after it (version
     // conflict, failed upgrade, cancelled location window).
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<sql::Dataset> m_qrVersao;
     std::unique_ptr<sql::Dataset> m_qrConfigImp;
     bool m_terminate = false;
+    int m_atualizacoes = 0;
 };
 
 // The single instance (dmPrincipal); null before the program creates it.
