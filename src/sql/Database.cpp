@@ -224,6 +224,8 @@ Database::~Database()
         close();
     } catch (...) {
     }
+    for (CursorHolder* h : std::as_const(d->holders))
+        h->connectionDestroyed();
 }
 
 void Database::open(const QString& path, const QString& password)

@@ -39,6 +39,7 @@ public:
     virtual ~CursorHolder() = default;
     virtual void releaseCursor() = 0;
     virtual void connectionClosing() = 0;
+    virtual void connectionDestroyed() = 0;
 };
 
 struct Database::Impl

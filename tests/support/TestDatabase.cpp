@@ -1,6 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include "data/Settings.h"
+#include "sql/Dataset.h"
 
 namespace rzt::test {
 
@@ -127,6 +128,23 @@ QStringList TestDatabase::seedStatements()
         << QStringLiteral("INSERT INTO ConfigImp (MargemDir, MargemEsq, ImpPrecoComb, ImpVendasPrecoComb) "
                           "VALUES (5, 15, False, False)")
         << QStringLiteral("INSERT INTO Versao (Versao) VALUES ('7.8.3.0')");
+    return out;
+}
+
+QStringList TestDatabase::rows(sql::Database& db, const QString& accessSql, const QVariantMap& params)
+{
+    sql::Dataset ds(db);
+    ds.setSql(accessSql);
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        ds.setParam(it.key(), it.value());
+    ds.open();
+    QStringList out;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        QStringList values;
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            values << sql::plainText(ds.field(i).value());
+        out << values.join(QLatin1Char('|'));
+    }
     return out;
 }
 
