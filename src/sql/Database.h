@@ -43,6 +43,11 @@ public:
     // lacks is carried out by rebuilding the table, inside the current
     // transaction when there is one (else in one of its own).
     int execute(const QString& accessSql, const QVariantMap& params = {});
+    // Runs one Access-dialect query and gives the first column of its first
+    // row (a null QVariant when there is no row), mapped as datasets map it.
+    QVariant scalar(const QString& accessSql, const QVariantMap& params = {});
+    // Key given by the engine to the last row inserted on this connection.
+    qint64 lastInsertId() const;
 
     // The schema as the translator sees it (cached; refreshed after DDL).
     const SchemaProvider& schema() const;
@@ -51,11 +56,16 @@ public:
 
     sqlite3* handle() const;
 
-    // Runs plain SQLite text (internal use: pragmas, index creation).
+    // Runs plain SQLite text (internal use: pragmas, index creation). The
+    // schema cache is refreshed after CREATE, DROP and ALTER.
     void executeNative(const QString& sqliteSql);
 
-private:
+    // The inside of the connection, for the other files of the layer
+    // (sql/DatabaseImpl.h); nothing outside src/sql uses it.
     struct Impl;
+    Impl& impl() const { return *d; }
+
+private:
     std::unique_ptr<Impl> d;
 };
 

@@ -104,6 +104,10 @@ public:
     bool bof() const;   // at the first row (or empty)
     bool eof() const;   // moved past the last row (or empty)
     bool isEmpty() const;
+    // At the first / the last row of the result (no move; an empty result
+    // is both). Buttons that move are enabled from these.
+    bool isFirstRow() const;
+    bool isLastRow();
     // Number of rows; may run a count on large keyed results.
     int recordCount();
     // Moves to the first row (in the dataset's order) whose fields equal the
@@ -153,5 +157,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// A value as plain text, the way the command line prints it: NULL for null,
+// numbers with a point and no superfluous zeros (2770.5, 230), dates as
+// stored (2024-03-01, with the time when there is one), Yes/No as 1/0.
+QString plainText(const QVariant& value);
 
 } // namespace rzt::sql

@@ -60,6 +60,8 @@ public:
     // Columns of the table named `table` (any case), in order; nullopt when
     // there is no such table.
     virtual std::optional<QList<ColumnDef>> columns(const QString& table) const = 0;
+    // The table's name as the database spells it (the argument when unknown).
+    virtual QString tableName(const QString& table) const { return table; }
 };
 
 // One ORDER BY term of a SimpleSelect.
@@ -79,6 +81,8 @@ struct SimpleSelect
     QString whereSql;    // translated condition without the word WHERE; empty when none
     QList<OrderTerm> orderBy;
     std::optional<qint64> limit; // TOP n
+    QString fromSql;     // translated FROM clause without the word FROM ("Dados AS D")
+    QString alias;       // the alias the statement gives the table, empty when none
 };
 
 enum class StatementKind {
@@ -91,7 +95,13 @@ enum class StatementKind {
     AlterColumn, // table, columns (exactly one: the column with its new type)
     AlterDrop,   // table, dropColumns
     DropTable,   // table
+    CreateIndex, // table, sql (SQLite text)
+    DropIndex,   // table, sql (SQLite text)
 };
+
+// What the translator knows of the kind of a result column's values; the
+// dataset uses it for computed columns, which carry no declared type.
+enum class ValueHint { Unknown, Text, Number, Date, Boolean };
 
 struct TranslatedStatement
 {
@@ -102,6 +112,7 @@ struct TranslatedStatement
     QStringList dropColumns;
     QStringList parameters;   // :Name parameters in order of first appearance, without the colon
     std::optional<SimpleSelect> simple; // set for selects that qualify
+    QList<ValueHint> resultHints; // one per result column of a select; empty when not known
 };
 
 // Translates one Access-dialect statement. Throws DatabaseError on a syntax

@@ -1,0 +1,31 @@
+#pragma once
+
+// Tokenizer and recursive-descent parser of the Access dialect. Internal to
+// the translator.
+
+#include "sql/SqlAst.h"
+
+#include <QString>
+#include <vector>
+
+namespace rzt::sql {
+
+enum class TokenType { End, Identifier, Number, String, Date, Parameter, Symbol };
+
+struct Token
+{
+    TokenType type = TokenType::End;
+    QString text;      // identifier/keyword/symbol as written; string value; date text; parameter name
+    int pos = 0;       // 1-based character position in the statement
+    bool quoted = false; // identifier written in [brackets]
+};
+
+std::vector<Token> tokenize(const QString& sql);
+
+// Throws DatabaseError on a syntax error.
+ast::Statement parseStatement(const QString& sql);
+
+// Message of a syntax error at a token.
+[[noreturn]] void syntaxError(const Token& token, const QString& detail = {});
+
+} // namespace rzt::sql
