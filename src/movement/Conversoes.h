@@ -1,0 +1,78 @@
+#pragma once
+
+// Number <-> text conversions of the movement figures, the book and the
+// reports, in the Brazilian number format (decimal comma).
+//
+// Rounding of doubles to a number of decimals is done on the shortest
+// decimal text that reads back as the same double (the digits a user typed
+// or sees), halves away from zero. So 2.675, stored as 2.67499999999999982...,
+// formats as "2,68", while a computed 2.6749999999999998 formats as "2,67".
+//
+// Reading a number accepts what the formatting functions write and what a
+// user types: optional blanks around it, a sign, a decimal comma, thousands
+// points in their proper places ("1.234,5") and an exponent ("1,5E-7").
+// A point as decimal separator is not a number ("1.5").
+
+#include "sql/Currency.h"
+
+#include <QString>
+#include <QStringView>
+#include <exception>
+#include <optional>
+
+namespace rzt {
+
+// Format "0": whole number, halves away from zero ("231", "-3"). A value
+// that rounds to zero is "0", never "-0".
+QString FormataInteiro(double valor);
+// Format "0.00": two decimals, halves away from zero ("1264,77").
+QString FormataDuasCasas(double valor);
+QString FormataDuasCasas(Currency valor);
+// Fixed number of decimals (0 to 15), halves away from zero.
+QString FormataDecimais(double valor, int casas);
+
+// Currency text: the value with up to four decimals, no superfluous zeros
+// and no thousands separator ("2770,5", "1000", "-0,0001").
+QString TextoMoeda(Currency valor);
+
+// General float text: at most 15 significant digits (the 15-digit rounding
+// halves away from zero), no trailing zeros, decimal comma. Values of 1E15
+// and more and values below 0,0001 are written with an exponent ("1E15",
+// "1,5E-5"). 0.1 + 0.2 gives "0,3".
+QString TextoGeral(double valor);
+
+// The four-decimal display of the price edits: thousands points, exactly
+// four decimals ("5,4990", "1.234,0000").
+QString FormataPreco(Currency valor);
+
+// Inverse conversions; nullopt when the text is not a number (also when it
+// is empty or blank, which callers that count an empty edit as 0 test first).
+std::optional<double> LeNumero(QStringView texto);
+// Through the double the text denotes, rounded to a ten-thousandth with ties
+// to even; nullopt also when the value is beyond the currency range.
+std::optional<Currency> LeMoeda(QStringView texto);
+
+// A text that had to be a number and is not. The message is shown to the
+// user as it is.
+class ErroConversao : public std::exception
+{
+public:
+    explicit ErroConversao(QString texto);
+    const QString& texto() const noexcept { return m_texto; }
+    const QString& mensagem() const noexcept { return m_mensagem; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_texto;
+    QString m_mensagem;
+    QByteArray m_what;
+};
+
+// As LeNumero / LeMoeda, but a text that is not a number throws ErroConversao.
+double ConverteNumero(QStringView texto);
+Currency ConverteMoeda(QStringView texto);
+
+// True when the text is empty or only blanks.
+bool TextoVazio(QStringView texto);
+
+} // namespace rzt
