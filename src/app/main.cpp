@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
@@ -53,6 +54,9 @@ int main(int argc, char** argv)
 
     ui::frmPrincipal = new ui::TfrmPrincipal();
     ui::frmPrincipal->setAttribute(Qt::WA_DeleteOnClose);
+    // Without a window manager "maximised" means nothing: start at the screen's size.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        ui::frmPrincipal->setGeometry(screen->availableGeometry());
     ui::frmPrincipal->showMaximized();
     if (dm.terminateRequested())
         QTimer::singleShot(0, &app, &QApplication::quit);

@@ -52,11 +52,15 @@ QPixmap logoPixmap(const QSize& size)
     const QRectF subRect(textLeft, titleRect.bottom(), titleRect.width(), h * 0.14);
     p.drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Zertandel"));
     QFont small(sub);
-    small.setPixelSize(qMax(6, int(h * 0.055)));
+    const QString line = QStringLiteral("Registro de Movimentação de Combustíveis");
+    int px = qMax(6, int(h * 0.055));
+    small.setPixelSize(px);
+    while (px > 6 && QFontMetrics(small).horizontalAdvance(line) > titleRect.width()) {
+        small.setPixelSize(--px);
+    }
     p.setFont(small);
     const QRectF lineRect(textLeft, subRect.bottom(), titleRect.width(), h * 0.12);
-    p.drawText(lineRect, Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Registro de Movimentação de Combustíveis"));
+    p.drawText(lineRect, Qt::AlignLeft | Qt::AlignVCenter, line);
     return pix;
 }
 

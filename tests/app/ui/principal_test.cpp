@@ -112,6 +112,8 @@ private Q_SLOTS:
     void calculatorFromSettingOrDesktop()
     {
         launches.available = {QStringLiteral("galculator"), QStringLiteral("xcalc")};
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
         QTest::keyClick(main, Qt::Key_F9);
         QCOMPARE(launches.launches.size(), 1);
         QCOMPARE(launches.launches.first().program, QStringLiteral("/usr/bin/galculator"));
