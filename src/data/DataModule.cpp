@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/Messages.h"
+#include "data/Combustiveis.h"
 #include "data/Settings.h"
 
 #include <QDir>
@@ -51,6 +52,23 @@ TdmPrincipal::TdmPrincipal(QObject* parent)
     m_qrConfigImp->setSql(QStringLiteral("SELECT * FROM ConfigImp"));
     m_qrConfigImp->declareFields({QStringLiteral("MargemDir"), QStringLiteral("MargemEsq"),
                                   QStringLiteral("ImpPrecoComb"), QStringLiteral("ImpVendasPrecoComb")});
+
+    const auto lookup = [this](const QStringList& lines) {
+        auto q = std::make_unique<sql::Dataset>(*m_banco);
+        for (const QString& line : lines)
+            q->addSql(line);
+        return q;
+    };
+    m_qrPostos = lookup({QStringLiteral("SELECT (Format(Codigo, '000') + ' - ' + Nome) AS Posto, * FROM RZT"),
+                         QStringLiteral("ORDER BY Nome")});
+    m_qrCombustiveis = lookup({QStringLiteral("SELECT * "), QStringLiteral("FROM Produtos"), QStringLiteral("ORDER BY Descricao")});
+    m_qrPesqCombustiveis = lookup({QStringLiteral("SELECT 0 AS Codigo, ' Todos Combustíveis' AS Descricao, "),
+                                   QStringLiteral("' Todos Combustíveis' AS DescrAntiga,"),
+                                   QStringLiteral("' Todos Combustíveis' AS DescrGO"), QStringLiteral("FROM Produtos"),
+                                   QStringLiteral("UNION"),
+                                   QStringLiteral("SELECT Codigo, Descricao, DescrAntiga, DescrGO FROM Produtos"),
+                                   QStringLiteral("ORDER BY Descricao")});
+    m_qrTipos = lookup({QStringLiteral("SELECT * FROM Tipos"), QStringLiteral("ORDER BY Tipo_ID")});
 }
 
 TdmPrincipal::~TdmPrincipal()
@@ -71,9 +89,56 @@ void TdmPrincipal::abreBanco()
 
 void TdmPrincipal::fechaBanco()
 {
-    m_qrVersao->close();
-    m_qrConfigImp->close();
+    for (sql::Dataset* q : {m_qrVersao.get(), m_qrConfigImp.get(), m_qrPostos.get(), m_qrCombustiveis.get(),
+                            m_qrPesqCombustiveis.get(), m_qrTipos.get()})
+        q->close();
     m_banco->close();
+}
+
+void TdmPrincipal::abre(sql::Dataset& lookup)
+{
+    if (!lookup.isActive())
+        lookup.open();
+}
+
+namespace {
+QString estadoDoPosto(sql::Database& db, qint64 empresa)
+{
+    sql::Dataset q(db);
+    q.setSql(QStringLiteral("SELECT Estado FROM RZT WHERE Codigo = ") + QString::number(empresa));
+    q.open();
+    return q.isEmpty() ? QString() : q.value(QStringLiteral("Estado")).toString();
+}
+} // namespace
+
+QString TdmPrincipal::CampoCombustivel(qint64 Empresa)
+{
+    return estadoDoPosto(*m_banco, Empresa) == QLatin1String("GO") ? QStringLiteral("DescrGO")
+                                                                    : QStringLiteral("Descricao");
+}
+
+void TdmPrincipal::DefineCombustiveis(qint64 Empresa, bool Antigo)
+{
+    abre(*m_qrCombustiveis);
+    const QString coluna = ColunaDescricao(estadoDoPosto(*m_banco, Empresa), Antigo);
+    sql::Dataset& q = *m_qrCombustiveis;
+    for (q.first(); !q.eof(); q.next()) {
+        const qint64 codigo = q.value(QStringLiteral("Codigo")).toLongLong();
+        if (codigo >= 1 && codigo <= kTotalCombustiveis)
+            m_descricoes[codigo] = q.value(coluna).toString();
+    }
+    q.first();
+}
+
+QString TdmPrincipal::descricao(int codigo) const
+{
+    return codigo >= 1 && codigo <= kTotalCombustiveis ? m_descricoes[codigo] : QString();
+}
+
+QString TdmPrincipal::descricao(const QString& campo) const
+{
+    const Combustivel* c = CombustivelPorCampoDescricao(campo);
+    return c ? m_descricoes[c->codigo] : QString();
 }
 
 bool TdmPrincipal::localizaBanco()

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -77,12 +78,36 @@ public:
     sql::Dataset& qrVersao() { return *m_qrVersao; }
     sql::Dataset& qrConfigImp() { return *m_qrConfigImp; }
 
+    // Shared lookup lists. They are opened by the first window that needs
+    // them (abre) and stay open; the station window refreshes qrPostos.
+    sql::Dataset& qrPostos() { return *m_qrPostos; }
+    sql::Dataset& qrCombustiveis() { return *m_qrCombustiveis; }
+    sql::Dataset& qrPesqCombustiveis() { return *m_qrPesqCombustiveis; }
+    sql::Dataset& qrTipos() { return *m_qrTipos; }
+    static void abre(sql::Dataset& lookup);
+
+    // The Produtos column that describes the fuels for station Empresa:
+    // "DescrGO" for a station in GO, else "Descricao".
+    QString CampoCombustivel(qint64 Empresa);
+    // Fills the sixteen description fields for station Empresa (Antigo: a
+    // date before 2010).
+    void DefineCombustiveis(qint64 Empresa, bool Antigo);
+    // The description fields, by fuel code (1 to 16) or by field name
+    // (DescGasCom, ...); empty before the first DefineCombustiveis.
+    QString descricao(int codigo) const;
+    QString descricao(const QString& campo) const;
+
 private:
     bool localizaBanco();
 
     std::unique_ptr<sql::Database> m_banco;
     std::unique_ptr<sql::Dataset> m_qrVersao;
     std::unique_ptr<sql::Dataset> m_qrConfigImp;
+    std::unique_ptr<sql::Dataset> m_qrPostos;
+    std::unique_ptr<sql::Dataset> m_qrCombustiveis;
+    std::unique_ptr<sql::Dataset> m_qrPesqCombustiveis;
+    std::unique_ptr<sql::Dataset> m_qrTipos;
+    std::array<QString, 17> m_descricoes; // index = fuel code
     bool m_terminate = false;
     int m_atualizacoes = 0;
 };
