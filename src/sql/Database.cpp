@@ -170,13 +170,17 @@ void Statement::bindNamed(const QVariantMap& values)
         if (!raw)
             continue;
         const QString name = QString::fromUtf8(raw + 1);
+        auto exact = values.constFind(name);
         QVariant value;
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-            if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
-                value = it.value();
-                break;
+        if (exact != values.constEnd())
+            value = exact.value();
+        else
+            for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+                if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+                    value = it.value();
+                    break;
+                }
             }
-        }
         bindValue(m_db.db, m_stmt, i, value);
     }
 }
