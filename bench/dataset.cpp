@@ -2,8 +2,8 @@
 // and the small accumulated-value queries the movement window runs as the
 // user leaves a field.
 
-#include "sql/Database.h"
 #include "sql/Dataset.h"
+#include "sql/Database.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -30,8 +30,8 @@ double millis(const std::function<void()>& f, int repeat = 1)
 
 QString dadosTable()
 {
-    QStringList cols{"Codigo Counter PRIMARY KEY", "Posto integer", "Combustivel integer", "Data date",
-                     "Preco_A Currency", "Preco_B Currency"};
+    QStringList cols{"Codigo Counter PRIMARY KEY", "Posto integer",   "Combustivel integer", "Data date",
+                     "Preco_A Currency",           "Preco_B Currency"};
     for (int k = 1; k <= 6; ++k)
         cols << QString("TQ%1 Double, Tanque_A%1 Double, Tanque_F%1 Double, Tanque_P%1 Double").arg(k);
     for (int i = 1; i <= 4; ++i)
@@ -40,7 +40,9 @@ QString dadosTable()
         cols << QString("Vendas_TQ%1 Double, Vendas_BQ%1 Double, Vendas_Pr%1 Double, Abertura%1 Double, "
                         "Fechamento%1 Double, Afericoes%1 Double")
                     .arg(j);
-    cols << "Estoque_Fech Double" << "Valor_Acumulado Double" << "Observacoes VarChar(255)";
+    cols << "Estoque_Fech Double"
+         << "Valor_Acumulado Double"
+         << "Observacoes VarChar(255)";
     return "CREATE TABLE Dados (" + cols.join(", ") + ")";
 }
 
@@ -57,11 +59,14 @@ void fill(Database& db, int rows)
     for (int j = 1; j <= 9; ++j)
         for (const char* c : {"Vendas_TQ", "Vendas_BQ", "Vendas_Pr", "Abertura", "Fechamento", "Afericoes"})
             cols << QString("%1%2").arg(c).arg(j);
-    cols << "Estoque_Fech" << "Valor_Acumulado" << "Observacoes";
+    cols << "Estoque_Fech"
+         << "Valor_Acumulado"
+         << "Observacoes";
     QStringList marks;
     for (int i = 0; i < cols.size(); ++i)
         marks << QString("?%1").arg(i + 1);
-    const QByteArray sql = QString("INSERT INTO Dados (%1) VALUES (%2)").arg(cols.join(", "), marks.join(", ")).toUtf8();
+    const QByteArray sql =
+        QString("INSERT INTO Dados (%1) VALUES (%2)").arg(cols.join(", "), marks.join(", ")).toUtf8();
     sqlite3* h = db.handle();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
@@ -129,45 +134,50 @@ void measure(int rows)
     db.open(path, "senha");
     Dataset ds(db);
     ds.setSql("SELECT * FROM Dados ORDER BY Data, Codigo, Combustivel");
-    std::printf("  abrir SELECT * ... ORDER BY Data, Codigo, Combustivel  %8.2f ms\n", millis([&] { ds.open(); }));
-    std::printf("  último                                                %8.2f ms\n", millis([&] { ds.last(); }));
-    std::printf("  primeiro                                              %8.2f ms\n", millis([&] { ds.first(); }));
-    std::printf("  1.000 linhas adiante                                  %8.2f ms\n",
-                millis([&] {
+    std::printf("  abrir SELECT * ... ORDER BY Data, Codigo, Combustivel  %8.2f ms\n",
+                millis([&] { ds.open(); }));
+    std::printf("  último                                                %8.2f ms\n",
+                millis([&] { ds.last(); }));
+    std::printf("  primeiro                                              %8.2f ms\n",
+                millis([&] { ds.first(); }));
+    std::printf("  1.000 linhas adiante                                  %8.2f ms\n", millis([&] {
                     for (int i = 0; i < 1000; ++i)
                         ds.next();
                 }));
     const QDate middle = QDate(2020, 1, 1).addDays(rows / (kStations * kFuels) / 2);
     bool found = false;
-    std::printf("  localizar Posto/Combustivel/Data                      %8.2f ms\n",
-                millis([&] { found = ds.locate({{"Posto", 13}, {"Combustivel", 4}, {"Data", middle}}); }));
-    if (!found || ds.field("Data").asDate() != middle)
-        std::printf("  (localizar falhou)\n");
+    std::printf("  localizar Posto/Combustivel/Data                      %8.2f ms\n", millis([&] {
+                    found = ds.locate({{"Posto", 13}, {"Combustivel", 4}, {"Data", middle}});
+                }));
+    if (!found || ds.field("Data").asDate() != middle) std::printf("  (localizar falhou)\n");
     int count = 0;
     const double countMs = millis([&] { count = ds.recordCount(); });
     std::printf("  contar linhas                                         %8.2f ms (%d)\n", countMs, count);
 
-    const QString sameDay = "SELECT  Posto, Data, Combustivel, Valor_Acumulado, Preco_A, Preco_B From Dados\nWHERE Posto = 13\n"
-                            "AND Combustivel = 4\nAND Data = cDate(:Data)\nAND Codigo < :Codigo\nAND Month(Data) = :Mes\n"
-                            "AND Year(Data) = :Ano\nOrder by Data, Codigo";
-    const QString earlier = "SELECT Posto, Data, Combustivel, Valor_Acumulado, Preco_A, Preco_B From Dados\nWHERE Posto = 13\n"
-                            "AND Combustivel = 4\nAND Data < cDate(:Data)\nAND Month(Data) = :Mes\nAND Year(Data) = :Ano\n"
-                            "Order by Data, Codigo";
+    const QString sameDay =
+        "SELECT  Posto, Data, Combustivel, Valor_Acumulado, Preco_A, Preco_B From Dados\nWHERE Posto = 13\n"
+        "AND Combustivel = 4\nAND Data = cDate(:Data)\nAND Codigo < :Codigo\nAND Month(Data) = :Mes\n"
+        "AND Year(Data) = :Ano\nOrder by Data, Codigo";
+    const QString earlier =
+        "SELECT Posto, Data, Combustivel, Valor_Acumulado, Preco_A, Preco_B From Dados\nWHERE Posto = 13\n"
+        "AND Combustivel = 4\nAND Data < cDate(:Data)\nAND Month(Data) = :Mes\nAND Year(Data) = :Ano\n"
+        "Order by Data, Codigo";
     auto run = [&](const QString& sql, bool withCodigo) {
         Dataset q(db);
         q.setSql(sql);
         q.setParam("Data", middle);
         q.setParam("Mes", middle.month());
         q.setParam("Ano", middle.year());
-        if (withCodigo)
-            q.setParam("Codigo", 1 << 30);
+        if (withCodigo) q.setParam("Codigo", 1 << 30);
         q.open();
         q.last();
     };
     run(sameDay, true);
     run(earlier, false);
-    std::printf("  qryLancamentos, mesmo dia (média de 20)               %8.3f ms\n", millis([&] { run(sameDay, true); }, 20));
-    std::printf("  qryLancamentos, dias anteriores do mês (média de 20)  %8.3f ms\n", millis([&] { run(earlier, false); }, 20));
+    std::printf("  qryLancamentos, mesmo dia (média de 20)               %8.3f ms\n",
+                millis([&] { run(sameDay, true); }, 20));
+    std::printf("  qryLancamentos, dias anteriores do mês (média de 20)  %8.3f ms\n",
+                millis([&] { run(earlier, false); }, 20));
 }
 
 } // namespace

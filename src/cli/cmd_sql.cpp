@@ -41,6 +41,7 @@ int runSql(const QStringList& args)
 }
 
 const rzt::cli::Registration reg{"sql", "PASTA \"INSTRUÇÃO\"",
-                                 "Executa uma instrução SQL (dialeto Access) no banco Dados.mdb da pasta.", &runSql};
+                                 "Executa uma instrução SQL (dialeto Access) no banco Dados.mdb da pasta.",
+                                 &runSql};
 
 } // namespace

@@ -24,7 +24,8 @@ CliResult cli(const QStringList& args)
     QProcess p;
     p.start(QDir(dir).filePath("rzt-cli"), QStringList{"sql"} + args);
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 TEST(CommandLine, SqlPrintsRowsOrTheCountOfChanges)
@@ -34,9 +35,11 @@ TEST(CommandLine, SqlPrintsRowsOrTheCountOfChanges)
     t.addMovement(posto, 1, QDate(2024, 3, 1), {{"Tanque_A1", 2770.5}, {"Tanque_A2", 230.0}});
     t.db().close();
 
-    CliResult r = cli({t.folder(), "SELECT Posto, Data, Tanque_A1, Tanque_A2, Tanque_A3, Observacoes FROM Dados"});
+    CliResult r =
+        cli({t.folder(), "SELECT Posto, Data, Tanque_A1, Tanque_A2, Tanque_A3, Observacoes FROM Dados"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "Posto\tData\tTanque_A1\tTanque_A2\tTanque_A3\tObservacoes\n1\t2024-03-01\t2770.5\t230\tNULL\tNULL\n");
+    EXPECT_EQ(r.out, "Posto\tData\tTanque_A1\tTanque_A2\tTanque_A3\tObservacoes\n1\t2024-03-01\t2770."
+                     "5\t230\tNULL\tNULL\n");
 
     r = cli({t.folder(), "UPDATE Produtos SET NCM = 'x' WHERE Descricao LIKE 'óleo%'"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();

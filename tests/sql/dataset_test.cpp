@@ -182,7 +182,8 @@ TEST_F(Editing, AppendPostsOnlyTheFieldsSetAndShowsTheStoredRowInOrder)
     EXPECT_EQ(ds.state(), DatasetState::Insert);
     ds.field("Nome").setValue("Charlie");
     ds.field("Estado").setValue("RJ");
-    EXPECT_EQ(failure([&] { ds.field("Estado").setValue("RJX"); }), "O campo Estado aceita no máximo 2 caracteres.");
+    EXPECT_EQ(failure([&] { ds.field("Estado").setValue("RJX"); }),
+              "O campo Estado aceita no máximo 2 caracteres.");
     ds.post();
     EXPECT_EQ(ds.state(), DatasetState::Browse);
     EXPECT_EQ(ds.field("Nome").asString(), "Charlie");
