@@ -16,9 +16,10 @@ void SchemaCache::load(sqlite3* db)
 {
     m_tables.clear();
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                           -1, &st, nullptr)
-        != SQLITE_OK)
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                           "'sqlite\\_%' ESCAPE '\\'",
+                           -1, &st, nullptr) != SQLITE_OK)
         throwEngineError(db, sqlite3_errcode(db));
     QList<QPair<QString, QString>> tables;
     while (sqlite3_step(st) == SQLITE_ROW)
@@ -41,8 +42,7 @@ void SchemaCache::load(sqlite3* db)
         sqlite3_finalize(st);
         if (keyColumns > 1)
             for (ColumnDef& c : t.columns)
-                if (c.type == AccessType::AutoNumber)
-                    c.type = AccessType::Integer;
+                if (c.type == AccessType::AutoNumber) c.type = AccessType::Integer;
         m_tables.insert(name.toLower(), t);
     }
 }
@@ -56,8 +56,7 @@ const SchemaCache::Table* SchemaCache::find(const QString& table) const
 std::optional<QList<ColumnDef>> SchemaCache::columns(const QString& table) const
 {
     const Table* t = find(table);
-    if (!t)
-        return std::nullopt;
+    if (!t) return std::nullopt;
     return t->columns;
 }
 
@@ -71,14 +70,12 @@ QString SchemaCache::tableName(const QString& table) const
 
 void Database::Impl::check(int rc) const
 {
-    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throwEngineError(db, rc);
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) throwEngineError(db, rc);
 }
 
 void Database::Impl::requireOpen() const
 {
-    if (!db)
-        throw DatabaseError(QStringLiteral("O banco de dados não está aberto."));
+    if (!db) throw DatabaseError(QStringLiteral("O banco de dados não está aberto."));
 }
 
 sqlite3_stmt* Database::Impl::acquire(const QString& sql)
@@ -93,10 +90,8 @@ sqlite3_stmt* Database::Impl::acquire(const QString& sql)
     sqlite3_stmt* st = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr);
-    if (rc != SQLITE_OK)
-        throwEngineError(db, rc);
-    if (!st)
-        throw DatabaseError(QStringLiteral("Instrução vazia."));
+    if (rc != SQLITE_OK) throwEngineError(db, rc);
+    if (!st) throw DatabaseError(QStringLiteral("Instrução vazia."));
     return st;
 }
 
@@ -121,10 +116,8 @@ void Database::Impl::clearStatements()
 const TranslatedStatement& Database::Impl::translated(const QString& accessSql)
 {
     auto it = translations.constFind(accessSql);
-    if (it != translations.constEnd())
-        return it.value();
-    if (translations.size() >= 500)
-        translations.clear();
+    if (it != translations.constEnd()) return it.value();
+    if (translations.size() >= 500) translations.clear();
     return translations.insert(accessSql, rzt::sql::translate(accessSql, schema)).value();
 }
 
@@ -154,12 +147,13 @@ void Database::Impl::exec(const QString& sql)
     }
 }
 
-Statement::Statement(Database::Impl& db, const QString& sql) : m_db(db), m_sql(sql), m_stmt(db.acquire(sql)) {}
+Statement::Statement(Database::Impl& db, const QString& sql) : m_db(db), m_sql(sql), m_stmt(db.acquire(sql))
+{
+}
 
 Statement::~Statement()
 {
-    if (m_stmt)
-        m_db.release(m_sql, m_stmt);
+    if (m_stmt) m_db.release(m_sql, m_stmt);
 }
 
 void Statement::bindNamed(const QVariantMap& values)
@@ -167,36 +161,43 @@ void Statement::bindNamed(const QVariantMap& values)
     const int n = sqlite3_bind_parameter_count(m_stmt);
     for (int i = 1; i <= n; ++i) {
         const char* raw = sqlite3_bind_parameter_name(m_stmt, i);
-        if (!raw)
-            continue;
+        if (!raw) continue;
         const QString name = QString::fromUtf8(raw + 1);
+        auto exact = values.constFind(name);
         QVariant value;
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-            if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
-                value = it.value();
-                break;
+        if (exact != values.constEnd())
+            value = exact.value();
+        else
+            for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+                if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+                    value = it.value();
+                    break;
+                }
             }
-        }
         bindValue(m_db.db, m_stmt, i, value);
     }
 }
 
-void Statement::bind(int index, const QVariant& value) { bindValue(m_db.db, m_stmt, index, value); }
+void Statement::bind(int index, const QVariant& value)
+{
+    bindValue(m_db.db, m_stmt, index, value);
+}
 
 bool Statement::step()
 {
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
     const int code = sqlite3_extended_errcode(m_db.db);
     const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db.db));
     sqlite3_reset(m_stmt);
     throw DatabaseError(userMessage(msg), code);
 }
 
-void Statement::reset() { sqlite3_reset(m_stmt); }
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+}
 
 // ---- connection ---------------------------------------------------------
 
@@ -204,7 +205,8 @@ namespace {
 
 QString notADatabase(const QString& path)
 {
-    return QStringLiteral("Senha do banco de dados incorreta ou arquivo não é um banco de dados do RZT: %1").arg(path);
+    return QStringLiteral("Senha do banco de dados incorreta ou arquivo não é um banco de dados do RZT: %1")
+        .arg(path);
 }
 
 void applyKey(sqlite3* db, const QString& password)
@@ -235,21 +237,21 @@ void Database::open(const QString& path, const QString& password)
     if (!info.exists() || !info.isFile())
         throw DatabaseError(QStringLiteral("Arquivo não encontrado: %1").arg(path));
     // an empty file would open as an empty database
-    if (info.size() == 0)
-        throw DatabaseError(notADatabase(path));
+    if (info.size() == 0) throw DatabaseError(notADatabase(path));
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString msg =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
-        throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(path, msg), rc);
+        throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(path, msg),
+                            rc);
     }
     try {
         applyKey(db, password);
         // the key is checked by the first read of the file
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            throw DatabaseError(notADatabase(path), rc);
+        if (rc != SQLITE_OK) throw DatabaseError(notADatabase(path), rc);
         registerFunctions(db);
         sqlite3_exec(db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
     } catch (...) {
@@ -264,21 +266,22 @@ void Database::open(const QString& path, const QString& password)
 void Database::create(const QString& path, const QString& password)
 {
     close();
-    if (QFileInfo::exists(path))
-        throw DatabaseError(QStringLiteral("O arquivo já existe: %1").arg(path));
+    if (QFileInfo::exists(path)) throw DatabaseError(QStringLiteral("O arquivo já existe: %1").arg(path));
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString msg =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
-        throw DatabaseError(QStringLiteral("Não foi possível criar o banco de dados %1: %2").arg(path, msg), rc);
+        throw DatabaseError(QStringLiteral("Não foi possível criar o banco de dados %1: %2").arg(path, msg),
+                            rc);
     }
     try {
         applyKey(db, password);
         // writes the first page, so that the file exists encrypted at once
         rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
+        if (rc != SQLITE_OK) throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
         registerFunctions(db);
         sqlite3_exec(db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
     } catch (...) {
@@ -293,54 +296,64 @@ void Database::create(const QString& path, const QString& password)
 
 void Database::close()
 {
-    if (!d->db)
-        return;
+    if (!d->db) return;
     const auto copy = d->holders;
     for (CursorHolder* h : copy)
         h->connectionClosing();
     d->clearStatements();
     d->translations.clear();
     d->schema.clear();
-    if (!sqlite3_get_autocommit(d->db))
-        sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(d->db)) sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(d->db);
     d->db = nullptr;
     d->path.clear();
 }
 
-bool Database::isOpen() const { return d->db != nullptr; }
-QString Database::path() const { return d->path; }
-sqlite3* Database::handle() const { return d->db; }
-qint64 Database::lastInsertId() const { return d->db ? sqlite3_last_insert_rowid(d->db) : 0; }
+bool Database::isOpen() const
+{
+    return d->db != nullptr;
+}
+QString Database::path() const
+{
+    return d->path;
+}
+sqlite3* Database::handle() const
+{
+    return d->db;
+}
+qint64 Database::lastInsertId() const
+{
+    return d->db ? sqlite3_last_insert_rowid(d->db) : 0;
+}
 
 void Database::beginTransaction()
 {
     d->requireOpen();
-    if (inTransaction())
-        throw DatabaseError(QStringLiteral("Já existe uma transação em andamento."));
+    if (inTransaction()) throw DatabaseError(QStringLiteral("Já existe uma transação em andamento."));
     d->exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void Database::commit()
 {
     d->requireOpen();
-    if (!inTransaction())
-        throw DatabaseError(QStringLiteral("Não há transação em andamento."));
+    if (!inTransaction()) throw DatabaseError(QStringLiteral("Não há transação em andamento."));
     d->exec(QStringLiteral("COMMIT"));
 }
 
 void Database::rollback()
 {
     d->requireOpen();
-    if (!inTransaction())
-        return;
+    if (!inTransaction()) return;
     d->releaseCursors();
     d->exec(QStringLiteral("ROLLBACK"));
     // a rolled-back change of structure leaves the cache behind the file
     d->schemaChanged();
 }
 
-bool Database::inTransaction() const { return d->db && !sqlite3_get_autocommit(d->db); }
+bool Database::inTransaction() const
+{
+    return d->db && !sqlite3_get_autocommit(d->db);
+}
 
 int Database::execute(const QString& accessSql, const QVariantMap& params)
 {
@@ -371,28 +384,37 @@ QVariant Database::scalar(const QString& accessSql, const QVariantMap& params)
         throw DatabaseError(QStringLiteral("A instrução não é uma consulta: %1").arg(accessSql));
     Statement st(*d, t.sql);
     st.bindNamed(params);
-    if (!st.step())
-        return QVariant();
+    if (!st.step()) return QVariant();
     FieldType type = fieldTypeFromDeclared(sqlite3_column_decltype(st.handle(), 0));
-    return readValue(st.handle(), 0, type, t.resultHints.isEmpty() ? ValueHint::Unknown : t.resultHints.front());
+    return readValue(st.handle(), 0, type,
+                     t.resultHints.isEmpty() ? ValueHint::Unknown : t.resultHints.front());
 }
 
-const SchemaProvider& Database::schema() const { return d->schema; }
+const SchemaProvider& Database::schema() const
+{
+    return d->schema;
+}
 
-TranslatedStatement Database::translate(const QString& accessSql) const { return rzt::sql::translate(accessSql, d->schema); }
+TranslatedStatement Database::translate(const QString& accessSql) const
+{
+    return rzt::sql::translate(accessSql, d->schema);
+}
 
 void Database::executeNative(const QString& sqliteSql)
 {
     d->exec(sqliteSql);
     const QString head = sqliteSql.trimmed().left(6).toUpper();
-    if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP"))
-        || head.startsWith(QLatin1String("ALTER")))
+    if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP")) ||
+        head.startsWith(QLatin1String("ALTER")))
         d->schemaChanged();
 }
 
 // ---- guard --------------------------------------------------------------
 
-TransactionGuard::TransactionGuard(Database& db) : m_db(db) { m_db.beginTransaction(); }
+TransactionGuard::TransactionGuard(Database& db) : m_db(db)
+{
+    m_db.beginTransaction();
+}
 
 TransactionGuard::~TransactionGuard()
 {

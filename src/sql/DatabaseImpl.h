@@ -47,7 +47,7 @@ struct Database::Impl
     sqlite3* db = nullptr;
     QString path;
     SchemaCache schema;
-    QHash<QString, sqlite3_stmt*> statements;     // prepared, idle
+    QHash<QString, sqlite3_stmt*> statements; // prepared, idle
     QHash<QString, TranslatedStatement> translations;
     QList<CursorHolder*> holders;
 

@@ -15,8 +15,8 @@ namespace rzt::sql {
 
 namespace {
 
-constexpr int kPage = 100;       // rows fetched at a time
-constexpr int kWindow = 400;     // rows kept around the current one (keyed paging)
+constexpr int kPage = 100;   // rows fetched at a time
+constexpr int kWindow = 400; // rows kept around the current one (keyed paging)
 constexpr int kForwardChunk = 100;
 
 struct FieldInfo
@@ -45,19 +45,17 @@ struct KeyTerm
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
-    if (na || nb)
-        return na && nb;
+    if (na || nb) return na && nb;
     if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
         return comparePtbr(a.toString(), b.toString()) == 0;
-    if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate || a.typeId() == QMetaType::QDateTime
-        || b.typeId() == QMetaType::QDateTime) {
+    if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate ||
+        a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime) {
         auto da = parseDate(a), db = parseDate(b);
         return da && db && da->date == db->date && da->time == db->time;
     }
     bool okA = false, okB = false;
     const double x = a.toDouble(&okA), y = b.toDouble(&okB);
-    if (okA && okB && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString)
-        return x == y;
+    if (okA && okB && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString) return x == y;
     return comparePtbr(a.toString(), b.toString()) == 0;
 }
 
@@ -76,11 +74,11 @@ struct Dataset::Impl : CursorHolder
     TranslatedStatement translated;
     bool keyed = false;
     bool editable = false;
-    QString table;       // edited table, schema spelling
-    QString qualifier;   // how columns of it are qualified in the statement
-    QString baseSelect;  // SELECT ... FROM ... (visible + hidden columns), keyed and editable forms
-    QString baseWhere;   // translated condition, empty when none
-    QString forwardSql;  // the statement read forward
+    QString table;      // edited table, schema spelling
+    QString qualifier;  // how columns of it are qualified in the statement
+    QString baseSelect; // SELECT ... FROM ... (visible + hidden columns), keyed and editable forms
+    QString baseWhere;  // translated condition, empty when none
+    QString forwardSql; // the statement read forward
     QList<KeyTerm> keyTerms;
     QList<FieldInfo> fields;
     int hiddenCount = 0;
@@ -104,16 +102,14 @@ struct Dataset::Impl : CursorHolder
     Impl(Dataset* owner, Database& database) : q(owner), db(database) { db.impl().holders.append(this); }
     ~Impl() override
     {
-        if (!detached)
-            db.impl().holders.removeAll(this);
+        if (!detached) db.impl().holders.removeAll(this);
     }
 
     QString sqlText() const { return lines.join(QLatin1Char('\n')); }
 
     void releaseCursor() override
     {
-        if (cursor)
-            fetchForward(-1);
+        if (cursor) fetchForward(-1);
     }
     void connectionClosing() override { q->close(); }
     void connectionDestroyed() override
@@ -126,15 +122,13 @@ struct Dataset::Impl : CursorHolder
 
     void invalidate()
     {
-        if (active)
-            q->close();
+        if (active) q->close();
         prepared = false;
     }
 
     void prepare()
     {
-        if (prepared)
-            return;
+        if (prepared) return;
         translated = db.impl().translated(sqlText());
         if (translated.kind != StatementKind::Select)
             throw DatabaseError(QStringLiteral("A instrução não é uma consulta: %1").arg(sqlText()));
@@ -142,7 +136,8 @@ struct Dataset::Impl : CursorHolder
         keyTerms.clear();
         hiddenCount = 0;
         table.clear();
-        const SchemaCache::Table* info = translated.simple ? db.impl().schema.find(translated.simple->table) : nullptr;
+        const SchemaCache::Table* info =
+            translated.simple ? db.impl().schema.find(translated.simple->table) : nullptr;
         if (info) {
             const SimpleSelect& s = *translated.simple;
             editable = true;
@@ -155,9 +150,9 @@ struct Dataset::Impl : CursorHolder
             int keyPks = 0;
             for (const ColumnDef& c : info->columns)
                 keyPks += c.primaryKey ? 1 : 0;
-            if (keyPks != 1)
-                keyColumn.clear();
-            const QString rowidSql = qualifier + QLatin1Char('.') + (keyColumn.isEmpty() ? QStringLiteral("rowid") : identifier(keyColumn));
+            if (keyPks != 1) keyColumn.clear();
+            const QString rowidSql = qualifier + QLatin1Char('.') +
+                                     (keyColumn.isEmpty() ? QStringLiteral("rowid") : identifier(keyColumn));
             keyed = !s.limit;
             bool keyReached = false;
             for (const OrderTerm& t : s.orderBy) {
@@ -172,9 +167,9 @@ struct Dataset::Impl : CursorHolder
                 }
                 keyTerms.append({qualifier + QLatin1Char('.') + identifier(t.column), t.descending});
             }
-            if (!keyReached)
-                keyTerms.append({rowidSql, false});
-            QString select = QStringLiteral("SELECT ") + s.columnsSql + QStringLiteral(", ") + rowidSql + QStringLiteral(" AS rzt_k");
+            if (!keyReached) keyTerms.append({rowidSql, false});
+            QString select = QStringLiteral("SELECT ") + s.columnsSql + QStringLiteral(", ") + rowidSql +
+                             QStringLiteral(" AS rzt_k");
             hiddenCount = 1;
             if (keyed) {
                 for (int i = 0; i < keyTerms.size() - 1; ++i)
@@ -187,11 +182,11 @@ struct Dataset::Impl : CursorHolder
                 QStringList order;
                 for (const OrderTerm& t : s.orderBy)
                     order << t.sql + (t.descending ? QStringLiteral(" DESC") : QString());
-                forwardSql = baseSelect + (baseWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + baseWhere);
+                forwardSql =
+                    baseSelect + (baseWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + baseWhere);
                 if (!order.isEmpty())
                     forwardSql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-                if (s.limit)
-                    forwardSql += QStringLiteral(" LIMIT %1").arg(*s.limit);
+                if (s.limit) forwardSql += QStringLiteral(" LIMIT %1").arg(*s.limit);
             }
         } else
             forwardSql = translated.sql;
@@ -210,24 +205,23 @@ struct Dataset::Impl : CursorHolder
             f.name = QString::fromUtf8(sqlite3_column_name(h, i));
             const char* originTable = sqlite3_column_table_name(h, i);
             const char* originColumn = sqlite3_column_origin_name(h, i);
-            const SchemaCache::Table* t = originTable ? db.impl().schema.find(QString::fromUtf8(originTable)) : nullptr;
+            const SchemaCache::Table* t =
+                originTable ? db.impl().schema.find(QString::fromUtf8(originTable)) : nullptr;
             bool typed = false;
             if (t && originColumn) {
                 const QString col = QString::fromUtf8(originColumn);
                 for (const ColumnDef& c : t->columns) {
-                    if (c.name.compare(col, Qt::CaseInsensitive) != 0)
-                        continue;
+                    if (c.name.compare(col, Qt::CaseInsensitive) != 0) continue;
                     f.type = fieldTypeOf(c.type);
-                    f.width = (c.type == AccessType::Text || c.type == AccessType::FixedText) ? (c.width > 0 ? c.width : 255) : 0;
+                    f.width = (c.type == AccessType::Text || c.type == AccessType::FixedText)
+                                  ? (c.width > 0 ? c.width : 255)
+                                  : 0;
                     typed = true;
-                    if (editable && t->name.compare(table, Qt::CaseInsensitive) == 0)
-                        f.baseColumn = c.name;
+                    if (editable && t->name.compare(table, Qt::CaseInsensitive) == 0) f.baseColumn = c.name;
                 }
             }
-            if (!typed)
-                f.type = fieldTypeFromDeclared(sqlite3_column_decltype(h, i));
-            if (translated.resultHints.size() == n)
-                f.hint = translated.resultHints[i];
+            if (!typed) f.type = fieldTypeFromDeclared(sqlite3_column_decltype(h, i));
+            if (translated.resultHints.size() == n) f.hint = translated.resultHints[i];
             fields << f;
         }
     }
@@ -275,13 +269,15 @@ struct Dataset::Impl : CursorHolder
             const bool up = forward != keyTerms[i].descending; // towards larger values
             QString step;
             if (up)
-                step = null ? keyTerms[i].sql + QStringLiteral(" IS NOT NULL") : QStringLiteral("%1 > :%2").arg(keyTerms[i].sql, name);
+                step = null ? keyTerms[i].sql + QStringLiteral(" IS NOT NULL")
+                            : QStringLiteral("%1 > :%2").arg(keyTerms[i].sql, name);
             else if (!null)
                 step = QStringLiteral("(%1 < :%2 OR %1 IS NULL)").arg(keyTerms[i].sql, name);
-            if (!null)
-                binds.insert(name, anchor[i]);
+            if (!null) binds.insert(name, anchor[i]);
             if (!step.isEmpty())
-                alternatives << (parts.isEmpty() ? step : QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + step + QLatin1Char(')'));
+                alternatives << (parts.isEmpty() ? step
+                                                 : QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) +
+                                                       QStringLiteral(" AND ") + step + QLatin1Char(')'));
             if (inclusive && i == keyTerms.size() - 1) {
                 QStringList all = parts;
                 all << QStringLiteral("%1 = :%2").arg(keyTerms[i].sql, name);
@@ -289,13 +285,14 @@ struct Dataset::Impl : CursorHolder
                 alternatives << QLatin1Char('(') + all.join(QStringLiteral(" AND ")) + QLatin1Char(')');
             }
         }
-        QString cond = alternatives.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        QString cond = alternatives.isEmpty()
+                           ? QStringLiteral("0")
+                           : QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
         // a bound on the first column lets the engine start in its index
         const KeyTerm& first = keyTerms.front();
         const bool up = forward != first.descending;
         if (anchor[0].isNull()) {
-            if (!up)
-                cond = first.sql + QStringLiteral(" IS NULL AND ") + cond;
+            if (!up) cond = first.sql + QStringLiteral(" IS NULL AND ") + cond;
         } else if (up)
             cond = QStringLiteral("%1 >= :rzt_a0 AND ").arg(first.sql) + cond;
         else if (phase == QLatin1String("value"))
@@ -310,14 +307,12 @@ struct Dataset::Impl : CursorHolder
     {
         QString sql = baseSelect;
         QStringList where;
-        if (!baseWhere.isEmpty())
-            where << QLatin1Char('(') + baseWhere + QLatin1Char(')');
+        if (!baseWhere.isEmpty()) where << QLatin1Char('(') + baseWhere + QLatin1Char(')');
         if (anchor) {
             QVariantMap dummy;
             where << keysetCondition(forward, *anchor, inclusive, phase, binds ? *binds : dummy);
         }
-        if (!where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         QStringList order;
         for (const KeyTerm& t : keyTerms)
             order << t.sql + ((t.descending == forward) ? QStringLiteral(" DESC") : QString());
@@ -353,7 +348,8 @@ struct Dataset::Impl : CursorHolder
             runPage(sql, binds, limit, out);
             if (int(out.size()) < limit) {
                 QVariantMap nullBinds;
-                const QString nullSql = pageSql(forward, anchor, inclusive, QStringLiteral("null"), &nullBinds);
+                const QString nullSql =
+                    pageSql(forward, anchor, inclusive, QStringLiteral("null"), &nullBinds);
                 runPage(nullSql, nullBinds, limit, out);
             }
             return out;
@@ -407,8 +403,7 @@ struct Dataset::Impl : CursorHolder
 
     bool fetchAfter()
     {
-        if (atEnd || rows.empty())
-            return false;
+        if (atEnd || rows.empty()) return false;
         std::vector<Row> page = fetchPage(true, &rows.back().order, false);
         atEnd = page.size() < size_t(kPage);
         for (Row& r : page)
@@ -423,8 +418,7 @@ struct Dataset::Impl : CursorHolder
 
     bool fetchBefore()
     {
-        if (atStart || rows.empty())
-            return false;
+        if (atStart || rows.empty()) return false;
         std::vector<Row> page = fetchPage(false, &rows.front().order, false);
         atStart = page.size() < size_t(kPage);
         for (Row& r : page) {
@@ -441,8 +435,7 @@ struct Dataset::Impl : CursorHolder
     // Forward reading: `count` more rows (all when negative).
     void fetchForward(int count)
     {
-        if (!cursor)
-            return;
+        if (!cursor) return;
         int got = 0;
         while (count < 0 || got < count) {
             if (!cursor->step()) {
@@ -468,8 +461,7 @@ struct Dataset::Impl : CursorHolder
 
     bool ensureNext()
     {
-        if (cur + 1 < int(rows.size()))
-            return true;
+        if (cur + 1 < int(rows.size())) return true;
         if (keyed)
             fetchAfter();
         else
@@ -479,10 +471,8 @@ struct Dataset::Impl : CursorHolder
 
     bool ensurePrior()
     {
-        if (cur > 0)
-            return true;
-        if (keyed)
-            fetchBefore();
+        if (cur > 0) return true;
+        if (keyed) fetchBefore();
         return cur > 0;
     }
 
@@ -515,10 +505,8 @@ struct Dataset::Impl : CursorHolder
         startForward();
         if (rowid.isValid() && editable) {
             for (int i = 0;; ++i) {
-                if (i >= int(rows.size()) && !atEnd)
-                    fetchForward(kForwardChunk);
-                if (i >= int(rows.size()))
-                    break;
+                if (i >= int(rows.size()) && !atEnd) fetchForward(kForwardChunk);
+                if (i >= int(rows.size())) break;
                 if (rows[i].rowid == rowid) {
                     cur = i;
                     return;
@@ -540,10 +528,10 @@ struct Dataset::Impl : CursorHolder
         for (const KeyTerm& t : keyTerms)
             cols << t.sql;
         Statement st(db.impl(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :rzt_key")
-                                    .arg(cols.join(QStringLiteral(", ")), translated.simple->fromSql, keyTerms.back().sql));
+                                    .arg(cols.join(QStringLiteral(", ")), translated.simple->fromSql,
+                                         keyTerms.back().sql));
         st.bindNamed({{QStringLiteral("rzt_key"), rowid}});
-        if (!st.step())
-            return false;
+        if (!st.step()) return false;
         out.clear();
         for (int i = 0; i < keyTerms.size(); ++i)
             out << readRaw(st.handle(), i);
@@ -554,8 +542,7 @@ struct Dataset::Impl : CursorHolder
 
     void requireActive() const
     {
-        if (!active)
-            throw DatabaseError(QStringLiteral("A consulta não está aberta."));
+        if (!active) throw DatabaseError(QStringLiteral("A consulta não está aberta."));
     }
 
     void checkBrowse()
@@ -570,59 +557,53 @@ struct Dataset::Impl : CursorHolder
 
     void setState(DatasetState s)
     {
-        if (state == s)
-            return;
+        if (state == s) return;
         state = s;
         Q_EMIT q->stateChanged();
     }
 
     const QVariantList* currentValues() const
     {
-        if (state == DatasetState::Edit || state == DatasetState::Insert)
-            return &buffer;
-        if (cur >= 0 && cur < int(rows.size()))
-            return &rows[cur].values;
+        if (state == DatasetState::Edit || state == DatasetState::Insert) return &buffer;
+        if (cur >= 0 && cur < int(rows.size())) return &rows[cur].values;
         return nullptr;
     }
 
     QVariant fieldValue(int index) const
     {
         const QVariantList* v = currentValues();
-        if (!v || index < 0 || index >= v->size())
-            return QVariant();
+        if (!v || index < 0 || index >= v->size()) return QVariant();
         return (*v)[index];
     }
 
     int indexOf(const QString& name) const
     {
         for (int i = 0; i < fields.size(); ++i)
-            if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-                return i;
+            if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
         return -1;
     }
 
     QVariant normalized(int index, const QVariant& v) const
     {
         const FieldInfo& f = fields[index];
-        if (!v.isValid() || v.isNull())
-            return QVariant();
+        if (!v.isValid() || v.isNull()) return QVariant();
         const bool text = v.typeId() == QMetaType::QString;
-        if (text && v.toString().isEmpty() && f.type != FieldType::Text)
-            return QVariant();
+        if (text && v.toString().isEmpty() && f.type != FieldType::Text) return QVariant();
         switch (f.type) {
         case FieldType::Text: {
             const QString s = v.toString();
-            if (f.width > 0 && s.size() > f.width)
-                throw DatabaseError(widthMessage(f.name, f.width));
+            if (f.width > 0 && s.size() > f.width) throw DatabaseError(widthMessage(f.name, f.width));
             return s;
         }
         case FieldType::Currency: {
-            const double d = v.userType() == qMetaTypeId<rzt::Currency>() ? v.value<rzt::Currency>().toDouble()
-                                                                          : numberOrThrow(f, v);
+            const double d = v.userType() == qMetaTypeId<rzt::Currency>()
+                                 ? v.value<rzt::Currency>().toDouble()
+                                 : numberOrThrow(f, v);
             return rzt::Currency::fromDouble(d).toDouble();
         }
         case FieldType::Double:
-            return v.userType() == qMetaTypeId<rzt::Currency>() ? v.value<rzt::Currency>().toDouble() : numberOrThrow(f, v);
+            return v.userType() == qMetaTypeId<rzt::Currency>() ? v.value<rzt::Currency>().toDouble()
+                                                                : numberOrThrow(f, v);
         case FieldType::Byte:
         case FieldType::Integer:
         case FieldType::AutoNumber:
@@ -632,7 +613,8 @@ struct Dataset::Impl : CursorHolder
         case FieldType::DateTime: {
             auto d = parseDate(v);
             if (!d)
-                throw DatabaseError(QStringLiteral("Data inválida para o campo %1: %2").arg(f.name, v.toString()));
+                throw DatabaseError(
+                    QStringLiteral("Data inválida para o campo %1: %2").arg(f.name, v.toString()));
             return d->hasTime ? QVariant(QDateTime(d->date, d->time)) : QVariant(d->date);
         }
         case FieldType::Unknown:
@@ -646,7 +628,8 @@ struct Dataset::Impl : CursorHolder
         if (v.typeId() == QMetaType::QString) {
             auto n = parseNumber(v.toString());
             if (!n)
-                throw DatabaseError(QStringLiteral("Valor inválido para o campo %1: %2").arg(f.name, v.toString()));
+                throw DatabaseError(
+                    QStringLiteral("Valor inválido para o campo %1: %2").arg(f.name, v.toString()));
             return *n;
         }
         return v.toDouble();
@@ -655,8 +638,7 @@ struct Dataset::Impl : CursorHolder
 
 QString plainText(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
-        return QStringLiteral("NULL");
+    if (!v.isValid() || v.isNull()) return QStringLiteral("NULL");
     switch (v.typeId()) {
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -669,7 +651,8 @@ QString plainText(const QVariant& v)
         QString s = QString::number(d, 'g', 15);
         if (s.contains(QLatin1Char('e'))) {
             s = QString::number(d, 'f', 12);
-            while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
+            while (s.contains(QLatin1Char('.')) &&
+                   (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
                 s.chop(1);
         }
         return s;
@@ -681,10 +664,22 @@ QString plainText(const QVariant& v)
 
 // ---- Field --------------------------------------------------------------
 
-QString Field::name() const { return m_ds ? m_ds->d->fields[m_index].name : QString(); }
-FieldType Field::type() const { return m_ds ? m_ds->d->fields[m_index].type : FieldType::Unknown; }
-int Field::width() const { return m_ds ? m_ds->d->fields[m_index].width : 0; }
-QVariant Field::value() const { return m_ds ? m_ds->d->fieldValue(m_index) : QVariant(); }
+QString Field::name() const
+{
+    return m_ds ? m_ds->d->fields[m_index].name : QString();
+}
+FieldType Field::type() const
+{
+    return m_ds ? m_ds->d->fields[m_index].type : FieldType::Unknown;
+}
+int Field::width() const
+{
+    return m_ds ? m_ds->d->fields[m_index].width : 0;
+}
+QVariant Field::value() const
+{
+    return m_ds ? m_ds->d->fieldValue(m_index) : QVariant();
+}
 bool Field::isNull() const
 {
     const QVariant v = value();
@@ -694,8 +689,7 @@ bool Field::isNull() const
 QString Field::asString() const
 {
     const QVariant v = value();
-    if (!v.isValid() || v.isNull())
-        return QString();
+    if (!v.isValid() || v.isNull()) return QString();
     switch (v.typeId()) {
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -713,24 +707,23 @@ QString Field::asString() const
 double Field::asFloat() const
 {
     const QVariant v = value();
-    if (!v.isValid() || v.isNull())
-        return 0.0;
-    if (v.typeId() == QMetaType::QString)
-        return parseNumber(v.toString()).value_or(0.0);
+    if (!v.isValid() || v.isNull()) return 0.0;
+    if (v.typeId() == QMetaType::QString) return parseNumber(v.toString()).value_or(0.0);
     return v.toDouble();
 }
 
 qint64 Field::asInteger() const
 {
     const QVariant v = value();
-    if (!v.isValid() || v.isNull())
-        return 0;
-    if (v.typeId() == QMetaType::Double)
-        return qRound64(v.toDouble());
+    if (!v.isValid() || v.isNull()) return 0;
+    if (v.typeId() == QMetaType::Double) return qRound64(v.toDouble());
     return v.toLongLong();
 }
 
-Currency Field::asCurrency() const { return Currency::fromDouble(asFloat()); }
+Currency Field::asCurrency() const
+{
+    return Currency::fromDouble(asFloat());
+}
 
 QDate Field::asDate() const
 {
@@ -741,15 +734,13 @@ QDate Field::asDate() const
 bool Field::asBoolean() const
 {
     const QVariant v = value();
-    if (!v.isValid() || v.isNull())
-        return false;
+    if (!v.isValid() || v.isNull()) return false;
     return v.toBool();
 }
 
 void Field::setValue(const QVariant& v)
 {
-    if (!m_ds)
-        throw DatabaseError(QStringLiteral("Campo inválido."));
+    if (!m_ds) throw DatabaseError(QStringLiteral("Campo inválido."));
     Dataset::Impl& d = *m_ds->d;
     if (d.state != DatasetState::Edit && d.state != DatasetState::Insert)
         throw DatabaseError(QStringLiteral("A consulta não está em edição ou inclusão."));
@@ -762,7 +753,10 @@ void Field::setValue(const QVariant& v)
     Q_EMIT m_ds->fieldChanged(f.name);
 }
 
-void Field::clear() { setValue(QVariant()); }
+void Field::clear()
+{
+    setValue(QVariant());
+}
 
 // ---- Dataset ------------------------------------------------------------
 
@@ -776,7 +770,10 @@ Dataset::~Dataset()
         (void)d->cursor.release(); // its statement went with the connection
 }
 
-Database& Dataset::database() const { return d->db; }
+Database& Dataset::database() const
+{
+    return d->db;
+}
 
 void Dataset::setSql(const QString& text)
 {
@@ -796,7 +793,10 @@ void Dataset::addSql(const QString& line)
     d->lines << line;
 }
 
-QString Dataset::sql() const { return d->sqlText(); }
+QString Dataset::sql() const
+{
+    return d->sqlText();
+}
 
 void Dataset::setParam(const QString& name, const QVariant& value)
 {
@@ -812,21 +812,28 @@ void Dataset::setParam(const QString& name, const QVariant& value)
 QVariant Dataset::param(const QString& name) const
 {
     for (auto it = d->params.constBegin(); it != d->params.constEnd(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return it.value();
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
     return QVariant();
 }
 
-void Dataset::clearParams() { d->params.clear(); }
+void Dataset::clearParams()
+{
+    d->params.clear();
+}
 
-void Dataset::declareFields(const QStringList& names) { d->declared = names; }
+void Dataset::declareFields(const QStringList& names)
+{
+    d->declared = names;
+}
 
-void Dataset::prepare() { d->prepare(); }
+void Dataset::prepare()
+{
+    d->prepare();
+}
 
 void Dataset::open()
 {
-    if (d->active)
-        return;
+    if (d->active) return;
     d->prepare();
     for (const QString& name : std::as_const(d->declared))
         if (d->indexOf(name) < 0)
@@ -842,8 +849,7 @@ void Dataset::open()
 
 void Dataset::close()
 {
-    if (!d->active)
-        return;
+    if (!d->active) return;
     d->cursor.reset();
     d->rows.clear();
     d->cur = -1;
@@ -856,17 +862,22 @@ void Dataset::close()
     Q_EMIT afterClose();
 }
 
-bool Dataset::isActive() const { return d->active; }
+bool Dataset::isActive() const
+{
+    return d->active;
+}
 
-int Dataset::execSql() { return d->db.execute(sql(), d->params); }
+int Dataset::execSql()
+{
+    return d->db.execute(sql(), d->params);
+}
 
 void Dataset::first()
 {
     d->requireActive();
     d->checkBrowse();
     if (d->keyed) {
-        if (!d->atStart)
-            d->loadFirst();
+        if (!d->atStart) d->loadFirst();
     } else if (d->rows.empty())
         d->fetchForward(kForwardChunk);
     d->cur = d->rows.empty() ? -1 : 0;
@@ -880,8 +891,7 @@ void Dataset::last()
     d->requireActive();
     d->checkBrowse();
     if (d->keyed) {
-        if (!d->atEnd)
-            d->loadLast();
+        if (!d->atEnd) d->loadLast();
     } else
         d->fetchForward(-1);
     d->cur = int(d->rows.size()) - 1;
@@ -914,16 +924,27 @@ void Dataset::prior()
         d->bofFlag = true;
 }
 
-bool Dataset::bof() const { return d->bofFlag; }
-bool Dataset::eof() const { return d->eofFlag; }
-bool Dataset::isEmpty() const { return d->rows.empty(); }
+bool Dataset::bof() const
+{
+    return d->bofFlag;
+}
+bool Dataset::eof() const
+{
+    return d->eofFlag;
+}
+bool Dataset::isEmpty() const
+{
+    return d->rows.empty();
+}
 
-bool Dataset::isFirstRow() const { return d->rows.empty() || (d->cur == 0 && d->atStart); }
+bool Dataset::isFirstRow() const
+{
+    return d->rows.empty() || (d->cur == 0 && d->atStart);
+}
 
 bool Dataset::isLastRow()
 {
-    if (d->rows.empty())
-        return true;
+    if (d->rows.empty()) return true;
     return !d->ensureNext();
 }
 
@@ -934,12 +955,10 @@ int Dataset::recordCount()
         d->fetchForward(-1);
         return int(d->rows.size());
     }
-    if (d->atStart && d->atEnd)
-        return int(d->rows.size());
+    if (d->atStart && d->atEnd) return int(d->rows.size());
     if (!d->countCache) {
         QString sql = QStringLiteral("SELECT count(*) FROM ") + d->translated.simple->fromSql;
-        if (!d->baseWhere.isEmpty())
-            sql += QStringLiteral(" WHERE ") + d->baseWhere;
+        if (!d->baseWhere.isEmpty()) sql += QStringLiteral(" WHERE ") + d->baseWhere;
         Statement st(d->db.impl(), sql);
         st.bindNamed(d->params);
         d->countCache = st.step() ? sqlite3_column_int(st.handle(), 0) : 0;
@@ -951,14 +970,12 @@ bool Dataset::locate(const QVariantMap& fieldValues)
 {
     d->requireActive();
     d->checkBrowse();
-    if (fieldValues.isEmpty())
-        return false;
+    if (fieldValues.isEmpty()) return false;
     QList<int> indexes;
     bool allBase = true;
     for (auto it = fieldValues.constBegin(); it != fieldValues.constEnd(); ++it) {
         const int i = d->indexOf(it.key());
-        if (i < 0)
-            throw DatabaseError(QStringLiteral("Campo %1 não encontrado na consulta").arg(it.key()));
+        if (i < 0) throw DatabaseError(QStringLiteral("Campo %1 não encontrado na consulta").arg(it.key()));
         indexes << i;
         allBase = allBase && !d->fields[i].baseColumn.isEmpty();
     }
@@ -971,7 +988,9 @@ bool Dataset::locate(const QVariantMap& fieldValues)
         for (auto it = fieldValues.constBegin(); it != fieldValues.constEnd(); ++it, ++k) {
             const FieldInfo& f = d->fields[indexes[k]];
             const QString col = d->qualifier + QLatin1Char('.') + identifier(f.baseColumn);
-            const QVariant v = it.value().isValid() && !it.value().isNull() ? d->normalized(indexes[k], it.value()) : QVariant();
+            const QVariant v = it.value().isValid() && !it.value().isNull()
+                                   ? d->normalized(indexes[k], it.value())
+                                   : QVariant();
             if (!v.isValid())
                 conds << col + QStringLiteral(" IS NULL");
             else {
@@ -979,17 +998,16 @@ bool Dataset::locate(const QVariantMap& fieldValues)
                 binds.insert(QStringLiteral("rzt_l%1").arg(k), v);
             }
         }
-        if (!d->baseWhere.isEmpty())
-            conds.prepend(QLatin1Char('(') + d->baseWhere + QLatin1Char(')'));
+        if (!d->baseWhere.isEmpty()) conds.prepend(QLatin1Char('(') + d->baseWhere + QLatin1Char(')'));
         QStringList order;
         for (const KeyTerm& t : d->keyTerms)
             order << t.sql + (t.descending ? QStringLiteral(" DESC") : QString());
-        Statement st(d->db.impl(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                                       .arg(cols.join(QStringLiteral(", ")), d->translated.simple->fromSql,
-                                            conds.join(QStringLiteral(" AND ")), order.join(QStringLiteral(", "))));
+        Statement st(d->db.impl(),
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                         .arg(cols.join(QStringLiteral(", ")), d->translated.simple->fromSql,
+                              conds.join(QStringLiteral(" AND ")), order.join(QStringLiteral(", "))));
         st.bindNamed(binds);
-        if (!st.step())
-            return false;
+        if (!st.step()) return false;
         QVariantList anchor;
         for (int i = 0; i < d->keyTerms.size(); ++i)
             anchor << readRaw(st.handle(), i);
@@ -999,22 +1017,19 @@ bool Dataset::locate(const QVariantMap& fieldValues)
         auto matches = [&](const Row& r) {
             int k = 0;
             for (auto it = fieldValues.constBegin(); it != fieldValues.constEnd(); ++it, ++k)
-                if (!sameValue(r.values[indexes[k]], it.value()))
-                    return false;
+                if (!sameValue(r.values[indexes[k]], it.value())) return false;
             return true;
         };
         // scan from the first row; the old position comes back when nothing matches
         const QVariant oldKey = key();
         const int oldCur = d->cur;
-        if (d->keyed && !d->atStart)
-            d->loadFirst();
+        if (d->keyed && !d->atStart) d->loadFirst();
         int i = 0;
         bool found = false;
         for (;;) {
             if (i >= int(d->rows.size())) {
                 d->cur = int(d->rows.size()) - 1;
-                if (d->cur < 0 || !d->ensureNext())
-                    break;
+                if (d->cur < 0 || !d->ensureNext()) break;
                 i = d->cur + 1;
             }
             if (matches(d->rows[i])) {
@@ -1053,10 +1068,22 @@ void Dataset::refresh()
     Q_EMIT afterScroll();
 }
 
-int Dataset::fieldCount() const { return int(d->fields.size()); }
-QString Dataset::fieldName(int index) const { return d->fields.value(index).name; }
-int Dataset::fieldIndex(const QString& name) const { return d->indexOf(name); }
-bool Dataset::hasField(const QString& name) const { return d->indexOf(name) >= 0; }
+int Dataset::fieldCount() const
+{
+    return int(d->fields.size());
+}
+QString Dataset::fieldName(int index) const
+{
+    return d->fields.value(index).name;
+}
+int Dataset::fieldIndex(const QString& name) const
+{
+    return d->indexOf(name);
+}
+bool Dataset::hasField(const QString& name) const
+{
+    return d->indexOf(name) >= 0;
+}
 
 Field Dataset::field(int index)
 {
@@ -1068,31 +1095,32 @@ Field Dataset::field(int index)
 Field Dataset::field(const QString& name)
 {
     const int i = d->indexOf(name);
-    if (i < 0)
-        throw DatabaseError(QStringLiteral("Campo %1 não encontrado na consulta").arg(name));
+    if (i < 0) throw DatabaseError(QStringLiteral("Campo %1 não encontrado na consulta").arg(name));
     return Field(this, i);
 }
 
 QVariant Dataset::value(const QString& name) const
 {
     const int i = d->indexOf(name);
-    if (i < 0)
-        throw DatabaseError(QStringLiteral("Campo %1 não encontrado na consulta").arg(name));
+    if (i < 0) throw DatabaseError(QStringLiteral("Campo %1 não encontrado na consulta").arg(name));
     return d->fieldValue(i);
 }
 
-bool Dataset::isEditable() const { return d->editable; }
-DatasetState Dataset::state() const { return d->state; }
+bool Dataset::isEditable() const
+{
+    return d->editable;
+}
+DatasetState Dataset::state() const
+{
+    return d->state;
+}
 
 void Dataset::edit()
 {
     d->requireActive();
-    if (d->state == DatasetState::Edit || d->state == DatasetState::Insert)
-        return;
-    if (!d->editable)
-        throw DatabaseError(QStringLiteral("Esta consulta não pode ser alterada."));
-    if (d->cur < 0)
-        throw DatabaseError(QStringLiteral("Não há registro para alterar."));
+    if (d->state == DatasetState::Edit || d->state == DatasetState::Insert) return;
+    if (!d->editable) throw DatabaseError(QStringLiteral("Esta consulta não pode ser alterada."));
+    if (d->cur < 0) throw DatabaseError(QStringLiteral("Não há registro para alterar."));
     d->buffer = d->rows[d->cur].values;
     d->changed.clear();
     d->setState(DatasetState::Edit);
@@ -1101,8 +1129,7 @@ void Dataset::edit()
 void Dataset::append()
 {
     d->requireActive();
-    if (!d->editable)
-        throw DatabaseError(QStringLiteral("Esta consulta não pode ser alterada."));
+    if (!d->editable) throw DatabaseError(QStringLiteral("Esta consulta não pode ser alterada."));
     d->checkBrowse();
     d->buffer = QVariantList();
     for (int i = 0; i < d->fields.size(); ++i)
@@ -1114,8 +1141,7 @@ void Dataset::append()
 
 void Dataset::post()
 {
-    if (d->state != DatasetState::Edit && d->state != DatasetState::Insert)
-        return;
+    if (d->state != DatasetState::Edit && d->state != DatasetState::Insert) return;
     Q_EMIT beforePost();
     Impl& x = *d;
     const QString table = identifier(x.table);
@@ -1125,15 +1151,15 @@ void Dataset::post()
         QList<QVariant> values;
         for (int i = 0; i < x.fields.size(); ++i) {
             const QVariant& v = x.buffer[i];
-            if (x.fields[i].baseColumn.isEmpty() || !v.isValid() || v.isNull())
-                continue;
+            if (x.fields[i].baseColumn.isEmpty() || !v.isValid() || v.isNull()) continue;
             cols << identifier(x.fields[i].baseColumn);
             marks << QStringLiteral("?%1").arg(values.size() + 1);
             values << v;
         }
         const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                 .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                                                 .arg(table, cols.join(QStringLiteral(", ")),
+                                                      marks.join(QStringLiteral(", ")));
         Statement st(x.db.impl(), sql);
         for (int i = 0; i < values.size(); ++i)
             st.bind(i + 1, values[i]);
@@ -1144,8 +1170,7 @@ void Dataset::post()
         QStringList sets;
         QList<QVariant> values;
         for (int i : std::as_const(x.changed)) {
-            if (x.fields[i].baseColumn.isEmpty())
-                continue;
+            if (x.fields[i].baseColumn.isEmpty()) continue;
             sets << QStringLiteral("%1 = ?%2").arg(identifier(x.fields[i].baseColumn)).arg(values.size() + 1);
             values << x.buffer[i];
         }
@@ -1172,8 +1197,7 @@ void Dataset::post()
 
 void Dataset::cancel()
 {
-    if (d->state != DatasetState::Edit && d->state != DatasetState::Insert)
-        return;
+    if (d->state != DatasetState::Edit && d->state != DatasetState::Insert) return;
     d->buffer.clear();
     d->changed.clear();
     d->setState(DatasetState::Browse);
@@ -1188,14 +1212,13 @@ void Dataset::remove()
         cancel();
         return;
     }
-    if (!d->editable)
-        throw DatabaseError(QStringLiteral("Esta consulta não pode ser alterada."));
-    if (d->cur < 0)
-        throw DatabaseError(QStringLiteral("Não há registro para excluir."));
+    if (!d->editable) throw DatabaseError(QStringLiteral("Esta consulta não pode ser alterada."));
+    if (d->cur < 0) throw DatabaseError(QStringLiteral("Não há registro para excluir."));
     d->checkBrowse();
     const Row removed = d->rows[d->cur];
     {
-        Statement st(d->db.impl(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(identifier(d->table)));
+        Statement st(d->db.impl(),
+                     QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(identifier(d->table)));
         st.bind(1, removed.rowid);
         st.step();
     }
@@ -1204,8 +1227,7 @@ void Dataset::remove()
         d->positionAround(removed.order);
     } else {
         d->rows.erase(d->rows.begin() + d->cur);
-        if (d->cur >= int(d->rows.size()) && !d->ensureNext())
-            d->cur = int(d->rows.size()) - 1;
+        if (d->cur >= int(d->rows.size()) && !d->ensureNext()) d->cur = int(d->rows.size()) - 1;
     }
     d->bofFlag = d->cur <= 0 && d->atStart;
     d->eofFlag = d->rows.empty();
@@ -1213,7 +1235,10 @@ void Dataset::remove()
     Q_EMIT afterScroll();
 }
 
-bool Dataset::isModified() const { return !d->changed.isEmpty(); }
+bool Dataset::isModified() const
+{
+    return !d->changed.isEmpty();
+}
 
 QVariant Dataset::key() const
 {
@@ -1226,12 +1251,10 @@ bool Dataset::gotoKey(const QVariant& key)
 {
     d->requireActive();
     d->checkBrowse();
-    if (!d->editable || !key.isValid())
-        return false;
+    if (!d->editable || !key.isValid()) return false;
     if (d->keyed) {
         QVariantList anchor;
-        if (!d->orderValuesOf(key, anchor))
-            return false;
+        if (!d->orderValuesOf(key, anchor)) return false;
         d->positionAround(anchor);
         if (d->cur < 0 || d->rows[d->cur].rowid != key) {
             return false;
@@ -1239,12 +1262,9 @@ bool Dataset::gotoKey(const QVariant& key)
     } else {
         int i = 0;
         for (;; ++i) {
-            if (i >= int(d->rows.size()) && !d->atEnd)
-                d->fetchForward(kForwardChunk);
-            if (i >= int(d->rows.size()))
-                return false;
-            if (d->rows[i].rowid == key)
-                break;
+            if (i >= int(d->rows.size()) && !d->atEnd) d->fetchForward(kForwardChunk);
+            if (i >= int(d->rows.size())) return false;
+            if (d->rows[i].rowid == key) break;
         }
         d->cur = i;
     }

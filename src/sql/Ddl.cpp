@@ -10,31 +10,33 @@ namespace {
 const SchemaCache::Table& existingTable(Database::Impl& d, const QString& table)
 {
     const SchemaCache::Table* t = d.schema.find(table);
-    if (!t)
-        throw DatabaseError(QStringLiteral("no such table: %1").arg(table));
+    if (!t) throw DatabaseError(QStringLiteral("no such table: %1").arg(table));
     return *t;
 }
 
 int findColumn(const QList<ColumnDef>& cols, const QString& name)
 {
     for (int i = 0; i < cols.size(); ++i)
-        if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+        if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
-bool isText(AccessType t) { return t == AccessType::Text || t == AccessType::FixedText; }
+bool isText(AccessType t)
+{
+    return t == AccessType::Text || t == AccessType::FixedText;
+}
 
 // The old value of a column converted to the new type, as Access converts it.
 QString conversion(const ColumnDef& from, const ColumnDef& to)
 {
     const QString c = quoted(from.name);
-    if (from.type == to.type || (isText(from.type) && isText(to.type)))
-        return c;
+    if (from.type == to.type || (isText(from.type) && isText(to.type))) return c;
     switch (to.type) {
     case AccessType::Text:
     case AccessType::FixedText:
-        return from.type == AccessType::Double || from.type == AccessType::Currency ? QStringLiteral("rzt_cstr(%1)").arg(c) : c;
+        return from.type == AccessType::Double || from.type == AccessType::Currency
+                   ? QStringLiteral("rzt_cstr(%1)").arg(c)
+                   : c;
     case AccessType::Double:
         return QStringLiteral("rzt_tonumber(%1)").arg(c);
     case AccessType::Currency:
@@ -46,7 +48,8 @@ QString conversion(const ColumnDef& from, const ColumnDef& to)
     case AccessType::DateTime:
         return QStringLiteral("rzt_cdate(%1)").arg(c);
     case AccessType::Boolean:
-        return QStringLiteral("(CASE WHEN %1 IS NULL THEN NULL WHEN rzt_tonumber(%1) <> 0 THEN 1 ELSE 0 END)").arg(c);
+        return QStringLiteral("(CASE WHEN %1 IS NULL THEN NULL WHEN rzt_tonumber(%1) <> 0 THEN 1 ELSE 0 END)")
+            .arg(c);
     }
     return c;
 }
@@ -66,11 +69,13 @@ struct IndexInfo
 // Makes `table` anew with `columns`, each filled from the SQL in `sources`
 // (an expression over the old table; empty for NULL), keeping its counter
 // and the indexes whose columns are all still there.
-void rebuild(Database::Impl& d, const QString& table, const QList<ColumnDef>& columns, const QStringList& sources)
+void rebuild(Database::Impl& d, const QString& table, const QList<ColumnDef>& columns,
+             const QStringList& sources)
 {
     QList<IndexInfo> indexes;
     {
-        Statement st(d, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL"));
+        Statement st(d, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                       "tbl_name = ?1 AND sql IS NOT NULL"));
         st.bind(1, table);
         while (st.step())
             indexes.append({readRaw(st.handle(), 1).toString(), {readRaw(st.handle(), 0).toString()}});
@@ -85,22 +90,21 @@ void rebuild(Database::Impl& d, const QString& table, const QList<ColumnDef>& co
     if (count(d, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")) > 0) {
         Statement st(d, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?1"));
         st.bind(1, table);
-        if (st.step())
-            sequence = readRaw(st.handle(), 0);
+        if (st.step()) sequence = readRaw(st.handle(), 0);
     }
 
     const QString temp = table + QStringLiteral("_rzt_novo");
     d.exec(createTableSql(temp, columns));
     QStringList into, from;
     for (int i = 0; i < columns.size(); ++i) {
-        if (sources[i].isEmpty())
-            continue;
+        if (sources[i].isEmpty()) continue;
         into << quoted(columns[i].name);
         from << sources[i];
     }
     if (!into.isEmpty())
         d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                   .arg(quoted(temp), into.join(QStringLiteral(", ")), from.join(QStringLiteral(", ")), quoted(table)));
+                   .arg(quoted(temp), into.join(QStringLiteral(", ")), from.join(QStringLiteral(", ")),
+                        quoted(table)));
     d.exec(QStringLiteral("DROP TABLE %1").arg(quoted(table)));
     d.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(temp), quoted(table)));
     if (sequence.isValid()) {
@@ -119,8 +123,7 @@ void rebuild(Database::Impl& d, const QString& table, const QList<ColumnDef>& co
         bool survives = true;
         for (const QString& c : ix.columns)
             survives = survives && findColumn(columns, c) >= 0;
-        if (survives)
-            d.exec(ix.sql);
+        if (survives) d.exec(ix.sql);
     }
 }
 
@@ -137,7 +140,8 @@ void alterAdd(Database::Impl& d, const TranslatedStatement& t)
     }
     if (native) {
         for (const ColumnDef& c : t.columns)
-            d.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(table.name), columnDeclaration(c, false)));
+            d.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                       .arg(quoted(table.name), columnDeclaration(c, false)));
         return;
     }
     QStringList sources;
@@ -153,19 +157,20 @@ void alterColumn(Database::Impl& d, const TranslatedStatement& t)
     const SchemaCache::Table& table = existingTable(d, t.table);
     ColumnDef wanted = t.columns.front();
     const int at = findColumn(table.columns, wanted.name);
-    if (at < 0)
-        throw DatabaseError(QStringLiteral("no such column: %1").arg(wanted.name));
+    if (at < 0) throw DatabaseError(QStringLiteral("no such column: %1").arg(wanted.name));
     const ColumnDef old = table.columns[at];
     wanted.name = old.name;
     wanted.primaryKey = old.primaryKey;
-    if (wanted == old)
-        return;
+    if (wanted == old) return;
     if (wanted.type == AccessType::AutoNumber && old.type != AccessType::AutoNumber)
-        throw DatabaseError(QStringLiteral("Não é possível transformar o campo %1 em numeração automática.").arg(old.name));
+        throw DatabaseError(
+            QStringLiteral("Não é possível transformar o campo %1 em numeração automática.").arg(old.name));
     const QString conv = conversion(old, wanted);
     if (isText(wanted.type)) {
         const int width = wanted.width > 0 ? wanted.width : 255;
-        if (count(d, QStringLiteral("SELECT count(*) FROM %1 WHERE length(%2) > %3").arg(quoted(table.name), conv).arg(width)) > 0)
+        if (count(d, QStringLiteral("SELECT count(*) FROM %1 WHERE length(%2) > %3")
+                         .arg(quoted(table.name), conv)
+                         .arg(width)) > 0)
             throw DatabaseError(widthMessage(old.name, width));
     }
     QList<ColumnDef> columns = table.columns;
@@ -182,8 +187,7 @@ void alterDrop(Database::Impl& d, const TranslatedStatement& t)
     QList<ColumnDef> columns = table.columns;
     for (const QString& name : t.dropColumns) {
         const int at = findColumn(columns, name);
-        if (at < 0)
-            throw DatabaseError(QStringLiteral("no such column: %1").arg(name));
+        if (at < 0) throw DatabaseError(QStringLiteral("no such column: %1").arg(name));
         columns.removeAt(at);
     }
     if (columns.isEmpty())

@@ -32,13 +32,15 @@ inline bool plainAscii(unsigned char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
 }
 
-inline unsigned char lowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+inline unsigned char lowerAscii(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+}
 
 bool allPlain(const unsigned char* s, int n)
 {
     for (int i = 0; i < n; ++i)
-        if (!plainAscii(s[i]))
-            return false;
+        if (!plainAscii(s[i])) return false;
     return true;
 }
 
@@ -48,14 +50,12 @@ int collatePtbr(void*, int n1, const void* p1, int n2, const void* p2)
 {
     const auto* a = static_cast<const unsigned char*>(p1);
     const auto* b = static_cast<const unsigned char*>(p2);
-    if (n1 == n2 && std::memcmp(a, b, size_t(n1)) == 0)
-        return 0;
+    if (n1 == n2 && std::memcmp(a, b, size_t(n1)) == 0) return 0;
     if (allPlain(a, n1) && allPlain(b, n2)) {
         const int n = std::min(n1, n2);
         for (int i = 0; i < n; ++i) {
             const unsigned char x = lowerAscii(a[i]), y = lowerAscii(b[i]);
-            if (x != y)
-                return x < y ? -1 : 1;
+            if (x != y) return x < y ? -1 : 1;
         }
         return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
     }
@@ -198,8 +198,7 @@ void fnCDate(sqlite3_context* ctx, int, sqlite3_value** argv)
         resultText(ctx, d->iso());
 }
 
-template <int Part>
-void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <int Part> void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     auto d = parseDate(variantOf(argv[0]));
     if (!d) {
@@ -297,7 +296,8 @@ void fnCStr(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         break;
     case SQLITE_FLOAT:
-        resultText(ctx, QString::number(sqlite3_value_double(argv[0]), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')));
+        resultText(ctx, QString::number(sqlite3_value_double(argv[0]), 'g', 15)
+                            .replace(QLatin1Char('.'), QLatin1Char(',')));
         break;
     default:
         resultText(ctx, textOf(argv[0]));
@@ -322,8 +322,7 @@ void fnPow(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_double(ctx, std::pow(*a, *b));
 }
 
-template <bool Upper>
-void fnCase(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <bool Upper> void fnCase(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
@@ -386,8 +385,7 @@ void decimalDigits(double v, int decimals, QString& intPart, QString& fracPart)
     fracPart = digits.mid(pointAt);
     while (intPart.size() > 1 && intPart.startsWith(QLatin1Char('0')))
         intPart.remove(0, 1);
-    if (intPart == QLatin1String("0"))
-        intPart.clear();
+    if (intPart == QLatin1String("0")) intPart.clear();
 }
 
 QStringList splitSections(const QString& fmt)
@@ -397,8 +395,7 @@ QStringList splitSections(const QString& fmt)
     bool inQuote = false;
     for (int i = 0; i < fmt.size(); ++i) {
         const QChar c = fmt[i];
-        if (c == QLatin1Char('"'))
-            inQuote = !inQuote;
+        if (c == QLatin1Char('"')) inQuote = !inQuote;
         if (c == QLatin1Char('\\') && i + 1 < fmt.size()) {
             cur += c;
             cur += fmt[++i];
@@ -447,12 +444,10 @@ QString formatNumber(double v, const QString& section)
     bool thousands = false, percent = false;
     int firstPh = -1;
     for (int i = 0; i < pc.size(); ++i) {
-        if (pc[i].literal)
-            continue;
+        if (pc[i].literal) continue;
         const QChar c = pc[i].c;
         if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
-            if (firstPh < 0)
-                firstPh = i;
+            if (firstPh < 0) firstPh = i;
         } else if (c == QLatin1Char('.') && decimalPos < 0)
             decimalPos = i;
         else if (c == QLatin1Char('%'))
@@ -466,11 +461,10 @@ QString formatNumber(double v, const QString& section)
         return s;
     }
     for (int i = 0; i < pc.size(); ++i)
-        if (!pc[i].literal && pc[i].c == QLatin1Char(',') && firstPh >= 0 && i > firstPh
-            && (decimalPos < 0 || i < decimalPos))
+        if (!pc[i].literal && pc[i].c == QLatin1Char(',') && firstPh >= 0 && i > firstPh &&
+            (decimalPos < 0 || i < decimalPos))
             thousands = true;
-    if (percent)
-        v *= 100.0;
+    if (percent) v *= 100.0;
     int minDecimals = 0, maxDecimals = 0;
     QList<PatternChar> intPattern;
     for (int i = 0; i < pc.size(); ++i) {
@@ -479,8 +473,7 @@ QString formatNumber(double v, const QString& section)
         if (decimalPos >= 0 && i > decimalPos) {
             if (ph) {
                 ++maxDecimals;
-                if (p.c == QLatin1Char('0'))
-                    minDecimals = maxDecimals;
+                if (p.c == QLatin1Char('0')) minDecimals = maxDecimals;
             }
         } else if (i != decimalPos && !(!p.literal && p.c == QLatin1Char(',')))
             intPattern.append(p);
@@ -489,24 +482,21 @@ QString formatNumber(double v, const QString& section)
     decimalDigits(v, maxDecimals, intDigits, frac);
     while (frac.size() > minDecimals && frac.endsWith(QLatin1Char('0')))
         frac.chop(1);
-    const bool negative = v < 0 && (!intDigits.isEmpty() || frac.contains(QRegularExpression(QStringLiteral("[1-9]"))));
+    const bool negative =
+        v < 0 && (!intDigits.isEmpty() || frac.contains(QRegularExpression(QStringLiteral("[1-9]"))));
 
     // integer part: fill the placeholders from the right
     int placeholders = 0;
     for (const PatternChar& p : intPattern)
-        if (!p.literal && (p.c == QLatin1Char('0') || p.c == QLatin1Char('#')))
-            ++placeholders;
+        if (!p.literal && (p.c == QLatin1Char('0') || p.c == QLatin1Char('#'))) ++placeholders;
     // the count of mandatory digits is the placeholders from the first '0' on
     int mandatory = 0;
     {
         bool seenZero = false;
         for (const PatternChar& p : intPattern) {
-            if (p.literal || (p.c != QLatin1Char('0') && p.c != QLatin1Char('#')))
-                continue;
-            if (p.c == QLatin1Char('0'))
-                seenZero = true;
-            if (seenZero)
-                ++mandatory;
+            if (p.literal || (p.c != QLatin1Char('0') && p.c != QLatin1Char('#'))) continue;
+            if (p.c == QLatin1Char('0')) seenZero = true;
+            if (seenZero) ++mandatory;
         }
     }
     QString digits = intDigits;
@@ -515,8 +505,7 @@ QString formatNumber(double v, const QString& section)
     if (thousands) {
         QString grouped;
         for (int i = 0; i < digits.size(); ++i) {
-            if (i > 0 && (digits.size() - i) % 3 == 0)
-                grouped += QLatin1Char('.');
+            if (i > 0 && (digits.size() - i) % 3 == 0) grouped += QLatin1Char('.');
             grouped += digits[i];
         }
         digits = grouped;
@@ -550,10 +539,8 @@ QString formatNumber(double v, const QString& section)
         else
             body.prepend(p.c);
     }
-    if (thousands && remaining > 0)
-        body.prepend(digits.left(remaining));
-    if (placeholders == 0 && !intDigits.isEmpty())
-        body.prepend(intDigits);
+    if (thousands && remaining > 0) body.prepend(digits.left(remaining));
+    if (placeholders == 0 && !intDigits.isEmpty()) body.prepend(intDigits);
     // tail: the decimal part and what follows it
     QString tail;
     if (decimalPos >= 0) {
@@ -563,8 +550,7 @@ QString formatNumber(double v, const QString& section)
             const PatternChar& p = pc[i];
             const bool ph = !p.literal && (p.c == QLatin1Char('0') || p.c == QLatin1Char('#'));
             if (ph) {
-                if (used < frac.size())
-                    tail += frac[used];
+                if (used < frac.size()) tail += frac[used];
                 ++used;
             } else if (!p.literal && p.c == QLatin1Char(','))
                 continue;
@@ -595,13 +581,11 @@ bool isDateFormat(const QString& fmt)
             inQuote = !inQuote;
             continue;
         }
-        if (inQuote)
-            continue;
+        if (inQuote) continue;
         const QChar l = c.toLower();
-        if (l == QLatin1Char('0') || l == QLatin1Char('#'))
-            return false;
-        if (l == QLatin1Char('d') || l == QLatin1Char('m') || l == QLatin1Char('y') || l == QLatin1Char('h')
-            || l == QLatin1Char('n') || l == QLatin1Char('s'))
+        if (l == QLatin1Char('0') || l == QLatin1Char('#')) return false;
+        if (l == QLatin1Char('d') || l == QLatin1Char('m') || l == QLatin1Char('y') ||
+            l == QLatin1Char('h') || l == QLatin1Char('n') || l == QLatin1Char('s'))
             dateLetter = true;
     }
     return dateLetter;
@@ -616,8 +600,7 @@ QString formatDate(const DateValue& d, const QString& fmt)
         const QChar c = fmt[i];
         if (c == QLatin1Char('"')) {
             int end = int(fmt.indexOf(QLatin1Char('"'), i + 1));
-            if (end < 0)
-                end = int(fmt.size());
+            if (end < 0) end = int(fmt.size());
             out += fmt.mid(i + 1, end - i - 1);
             i = end + 1;
             continue;
@@ -637,27 +620,34 @@ QString formatDate(const DateValue& d, const QString& fmt)
             else if (run == 3)
                 out += br.dayName(d.date.dayOfWeek(), QLocale::ShortFormat);
             else
-                out += run == 2 ? QStringLiteral("%1").arg(d.date.day(), 2, 10, QLatin1Char('0')) : QString::number(d.date.day());
+                out += run == 2 ? QStringLiteral("%1").arg(d.date.day(), 2, 10, QLatin1Char('0'))
+                                : QString::number(d.date.day());
         } else if (l == QLatin1Char('m')) {
             // after an hour, "mm" means minutes
             if (afterHour && run <= 2)
-                out += run == 2 ? QStringLiteral("%1").arg(d.time.minute(), 2, 10, QLatin1Char('0')) : QString::number(d.time.minute());
+                out += run == 2 ? QStringLiteral("%1").arg(d.time.minute(), 2, 10, QLatin1Char('0'))
+                                : QString::number(d.time.minute());
             else if (run >= 4)
                 out += br.monthName(d.date.month());
             else if (run == 3)
                 out += br.monthName(d.date.month(), QLocale::ShortFormat);
             else
-                out += run == 2 ? QStringLiteral("%1").arg(d.date.month(), 2, 10, QLatin1Char('0')) : QString::number(d.date.month());
+                out += run == 2 ? QStringLiteral("%1").arg(d.date.month(), 2, 10, QLatin1Char('0'))
+                                : QString::number(d.date.month());
             afterHour = false;
         } else if (l == QLatin1Char('y')) {
-            out += run >= 3 ? QString::number(d.date.year()) : QStringLiteral("%1").arg(d.date.year() % 100, 2, 10, QLatin1Char('0'));
+            out += run >= 3 ? QString::number(d.date.year())
+                            : QStringLiteral("%1").arg(d.date.year() % 100, 2, 10, QLatin1Char('0'));
         } else if (l == QLatin1Char('h')) {
-            out += run >= 2 ? QStringLiteral("%1").arg(d.time.hour(), 2, 10, QLatin1Char('0')) : QString::number(d.time.hour());
+            out += run >= 2 ? QStringLiteral("%1").arg(d.time.hour(), 2, 10, QLatin1Char('0'))
+                            : QString::number(d.time.hour());
             afterHour = true;
         } else if (l == QLatin1Char('n')) {
-            out += run >= 2 ? QStringLiteral("%1").arg(d.time.minute(), 2, 10, QLatin1Char('0')) : QString::number(d.time.minute());
+            out += run >= 2 ? QStringLiteral("%1").arg(d.time.minute(), 2, 10, QLatin1Char('0'))
+                            : QString::number(d.time.minute());
         } else if (l == QLatin1Char('s')) {
-            out += run >= 2 ? QStringLiteral("%1").arg(d.time.second(), 2, 10, QLatin1Char('0')) : QString::number(d.time.second());
+            out += run >= 2 ? QStringLiteral("%1").arg(d.time.second(), 2, 10, QLatin1Char('0'))
+                            : QString::number(d.time.second());
         } else
             out += QString(run, c);
         i += run;
@@ -702,15 +692,13 @@ bool likeMatch(QStringView value, QStringView pattern)
 QString DateValue::iso() const
 {
     QString s = date.toString(QStringLiteral("yyyy-MM-dd"));
-    if (hasTime)
-        s += QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+    if (hasTime) s += QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
     return s;
 }
 
 std::optional<DateValue> parseDate(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
+    if (!v.isValid() || v.isNull()) return std::nullopt;
     DateValue out;
     if (v.typeId() == QMetaType::QDate) {
         out.date = v.toDate();
@@ -722,7 +710,8 @@ std::optional<DateValue> parseDate(const QVariant& v)
         out.hasTime = out.time != QTime(0, 0);
         return out.date.isValid() ? std::optional(out) : std::nullopt;
     }
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double) {
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int ||
+        v.typeId() == QMetaType::Double) {
         const double serial = v.toDouble();
         const double days = std::floor(serial);
         out.date = QDate(1899, 12, 30).addDays(qint64(days));
@@ -736,22 +725,18 @@ std::optional<DateValue> parseDate(const QVariant& v)
     static const QRegularExpression re(QStringLiteral(
         R"(^\s*(?:(\d{4})-(\d{1,2})-(\d{1,2})|(\d{1,2})/(\d{1,2})/(\d{2}|\d{4}))(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?)?\s*$)"));
     const auto m = re.match(v.toString());
-    if (!m.hasMatch())
-        return std::nullopt;
+    if (!m.hasMatch()) return std::nullopt;
     if (!m.captured(1).isEmpty())
         out.date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     else {
         int year = m.captured(6).toInt();
-        if (m.captured(6).size() == 2)
-            year += year < 30 ? 2000 : 1900;
+        if (m.captured(6).size() == 2) year += year < 30 ? 2000 : 1900;
         out.date = QDate(year, m.captured(5).toInt(), m.captured(4).toInt());
     }
-    if (!out.date.isValid())
-        return std::nullopt;
+    if (!out.date.isValid()) return std::nullopt;
     if (!m.captured(7).isEmpty()) {
         out.time = QTime(m.captured(7).toInt(), m.captured(8).toInt(), m.captured(9).toInt());
-        if (!out.time.isValid())
-            return std::nullopt;
+        if (!out.time.isValid()) return std::nullopt;
         out.hasTime = out.time != QTime(0, 0);
     }
     return out;
@@ -760,8 +745,7 @@ std::optional<DateValue> parseDate(const QVariant& v)
 std::optional<double> parseNumber(const QString& text)
 {
     QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
+    if (t.isEmpty()) return std::nullopt;
     if (t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char('.')))
         t.replace(QLatin1Char(','), QLatin1Char('.'));
     else if (t.contains(QLatin1Char(',')) && t.contains(QLatin1Char('.'))) {
@@ -770,35 +754,30 @@ std::optional<double> parseNumber(const QString& text)
         t.replace(QLatin1Char(','), QLatin1Char('.'));
     }
     static const QRegularExpression re(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
-    if (!re.match(t).hasMatch())
-        return std::nullopt;
+    if (!re.match(t).hasMatch()) return std::nullopt;
     return t.toDouble();
 }
 
 QVariant accessFormat(const QVariant& value, const QVariant& format)
 {
-    if (!value.isValid() || value.isNull())
-        return QVariant();
+    if (!value.isValid() || value.isNull()) return QVariant();
     const QString fmt = format.isValid() && !format.isNull() ? format.toString() : QString();
     const QString named = fmt.trimmed().toLower();
     const bool isText = value.typeId() == QMetaType::QString;
     if (fmt.isEmpty() || named == QLatin1String("general number")) {
-        if (isText)
-            return value.toString();
-        if (value.typeId() == QMetaType::QDate)
-            return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        if (isText) return value.toString();
+        if (value.typeId() == QMetaType::QDate) return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
         if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
             return QString::number(value.toLongLong());
         return generalNumber(value.toDouble());
     }
     if (named == QLatin1String("short date") || named == QLatin1String("general date") || isDateFormat(fmt)) {
         auto d = parseDate(value);
-        if (!d)
-            return value.toString();
-        if (named == QLatin1String("short date"))
-            return formatDate(*d, QStringLiteral("dd/mm/yyyy"));
+        if (!d) return value.toString();
+        if (named == QLatin1String("short date")) return formatDate(*d, QStringLiteral("dd/mm/yyyy"));
         if (named == QLatin1String("general date"))
-            return formatDate(*d, d->hasTime ? QStringLiteral("dd/mm/yyyy hh:nn:ss") : QStringLiteral("dd/mm/yyyy"));
+            return formatDate(*d, d->hasTime ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
+                                             : QStringLiteral("dd/mm/yyyy"));
         return formatDate(*d, fmt);
     }
     std::optional<double> number;
@@ -806,8 +785,7 @@ QVariant accessFormat(const QVariant& value, const QVariant& format)
         number = parseNumber(value.toString());
     else
         number = value.toDouble();
-    if (!number)
-        return value.toString();
+    if (!number) return value.toString();
     QString pattern = fmt;
     if (named == QLatin1String("fixed"))
         pattern = QStringLiteral("0.00");
@@ -821,16 +799,14 @@ QVariant accessFormat(const QVariant& value, const QVariant& format)
         QString s = formatNumber(-v, sections[1]);
         return s;
     }
-    if (v == 0 && sections.size() >= 3 && !sections[2].isEmpty())
-        return formatNumber(v, sections[2]);
+    if (v == 0 && sections.size() >= 3 && !sections[2].isEmpty()) return formatNumber(v, sections[2]);
     return formatNumber(v, sections[0]);
 }
 
 void registerFunctions(sqlite3* db)
 {
     auto check = [db](int rc) {
-        if (rc != SQLITE_OK)
-            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
+        if (rc != SQLITE_OK) throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
     };
     check(sqlite3_create_collation(db, "PTBR", SQLITE_UTF8, nullptr, collatePtbr));
     struct Fn
@@ -840,31 +816,17 @@ void registerFunctions(sqlite3* db)
         void (*f)(sqlite3_context*, int, sqlite3_value**);
     };
     static const Fn fns[] = {
-        {"rzt_add", 2, fnAdd},
-        {"rzt_like", 2, fnLike},
-        {"rzt_format", 2, fnFormat},
-        {"rzt_format", 1, fnFormat},
-        {"rzt_cdate", 1, fnCDate},
-        {"rzt_int", 1, fnInt},
-        {"rzt_fix", 1, fnFix},
-        {"rzt_year", 1, fnDatePart<0>},
-        {"rzt_month", 1, fnDatePart<1>},
-        {"rzt_day", 1, fnDatePart<2>},
-        {"rzt_round", 1, fnRound},
-        {"rzt_round", 2, fnRound},
-        {"rzt_clng", 1, fnClng},
-        {"rzt_money", 1, fnMoney},
-        {"rzt_tonumber", 1, fnToNumber},
-        {"rzt_cstr", 1, fnCStr},
-        {"rzt_sgn", 1, fnSgn},
-        {"rzt_pow", 2, fnPow},
-        {"rzt_upper", 1, fnCase<true>},
-        {"rzt_lower", 1, fnCase<false>},
-        {"rzt_right", 2, fnRight},
+        {"rzt_add", 2, fnAdd},          {"rzt_like", 2, fnLike},         {"rzt_format", 2, fnFormat},
+        {"rzt_format", 1, fnFormat},    {"rzt_cdate", 1, fnCDate},       {"rzt_int", 1, fnInt},
+        {"rzt_fix", 1, fnFix},          {"rzt_year", 1, fnDatePart<0>},  {"rzt_month", 1, fnDatePart<1>},
+        {"rzt_day", 1, fnDatePart<2>},  {"rzt_round", 1, fnRound},       {"rzt_round", 2, fnRound},
+        {"rzt_clng", 1, fnClng},        {"rzt_money", 1, fnMoney},       {"rzt_tonumber", 1, fnToNumber},
+        {"rzt_cstr", 1, fnCStr},        {"rzt_sgn", 1, fnSgn},           {"rzt_pow", 2, fnPow},
+        {"rzt_upper", 1, fnCase<true>}, {"rzt_lower", 1, fnCase<false>}, {"rzt_right", 2, fnRight},
     };
     for (const Fn& f : fns)
-        check(sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.f, nullptr,
-                                         nullptr, nullptr));
+        check(sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.f,
+                                         nullptr, nullptr, nullptr));
 }
 
 } // namespace rzt::sql

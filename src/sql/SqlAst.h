@@ -18,9 +18,9 @@ struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
 
 enum class ExprKind {
-    Number,   // text: the number as written
-    String,   // text: the value
-    Date,     // text: ISO date (and time)
+    Number, // text: the number as written
+    String, // text: the value
+    Date,   // text: ISO date (and time)
     Null,
     Bool,     // text: "1" or "0"
     Param,    // text: name without the colon
@@ -86,11 +86,11 @@ struct TableRef
 {
     enum Kind { Table, Derived, Join } kind = Table;
     int pos = 0;
-    QString name;  // Table
-    QString alias; // Table, Derived
-    std::unique_ptr<Query> query;       // Derived
-    std::unique_ptr<TableRef> left;     // Join
-    std::unique_ptr<TableRef> right;    // Join
+    QString name;                    // Table
+    QString alias;                   // Table, Derived
+    std::unique_ptr<Query> query;    // Derived
+    std::unique_ptr<TableRef> left;  // Join
+    std::unique_ptr<TableRef> right; // Join
     JoinType joinType = JoinType::Inner;
     ExprPtr on;
     bool parenthesised = false;
@@ -129,7 +129,7 @@ struct Assignment
 struct Statement
 {
     StatementKind kind = StatementKind::Select;
-    std::unique_ptr<Query> query;       // Select; Insert ... SELECT
+    std::unique_ptr<Query> query; // Select; Insert ... SELECT
     QString table;
     QString alias;
     QStringList insertColumns;

@@ -9,8 +9,14 @@ namespace rzt::sql {
 
 namespace {
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c.unicode() >= 0x80; }
-bool isIdentPart(QChar c) { return isIdentStart(c) || c.isDigit(); }
+bool isIdentStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_') || c.unicode() >= 0x80;
+}
+bool isIdentPart(QChar c)
+{
+    return isIdentStart(c) || c.isDigit();
+}
 
 [[noreturn]] void lexError(int pos, const QString& what)
 {
@@ -23,7 +29,8 @@ void syntaxError(const Token& token, const QString& detail)
 {
     QString msg;
     if (token.type == TokenType::End)
-        msg = QStringLiteral("Erro de sintaxe: a instrução termina antes do esperado (posição %1)").arg(token.pos);
+        msg = QStringLiteral("Erro de sintaxe: a instrução termina antes do esperado (posição %1)")
+                  .arg(token.pos);
     else {
         QString shown = token.text;
         if (token.type == TokenType::String)
@@ -34,8 +41,7 @@ void syntaxError(const Token& token, const QString& detail)
             shown = QLatin1Char('#') + shown + QLatin1Char('#');
         msg = QStringLiteral("Erro de sintaxe perto de \"%1\" na posição %2").arg(shown).arg(token.pos);
     }
-    if (!detail.isEmpty())
-        msg += QStringLiteral(": ") + detail;
+    if (!detail.isEmpty()) msg += QStringLiteral(": ") + detail;
     throw DatabaseError(msg + QLatin1Char('.'));
 }
 
@@ -54,8 +60,7 @@ std::vector<Token> tokenize(const QString& sql)
         t.pos = i + 1;
         if (c == QLatin1Char('[')) {
             int end = int(sql.indexOf(QLatin1Char(']'), i + 1));
-            if (end < 0)
-                lexError(t.pos, QStringLiteral("colchete sem fechamento"));
+            if (end < 0) lexError(t.pos, QStringLiteral("colchete sem fechamento"));
             t.type = TokenType::Identifier;
             t.text = sql.mid(i + 1, end - i - 1);
             t.quoted = true;
@@ -76,15 +81,13 @@ std::vector<Token> tokenize(const QString& sql)
                 }
                 value += sql[j++];
             }
-            if (!closed)
-                lexError(t.pos, QStringLiteral("texto sem aspas de fechamento"));
+            if (!closed) lexError(t.pos, QStringLiteral("texto sem aspas de fechamento"));
             t.type = TokenType::String;
             t.text = value;
             i = j + 1;
         } else if (c == QLatin1Char('#')) {
             int end = int(sql.indexOf(QLatin1Char('#'), i + 1));
-            if (end < 0)
-                lexError(t.pos, QStringLiteral("data sem # de fechamento"));
+            if (end < 0) lexError(t.pos, QStringLiteral("data sem # de fechamento"));
             t.type = TokenType::Date;
             t.text = sql.mid(i + 1, end - i - 1).trimmed();
             i = end + 1;
@@ -106,16 +109,14 @@ std::vector<Token> tokenize(const QString& sql)
             }
             if (j < n && (sql[j] == QLatin1Char('e') || sql[j] == QLatin1Char('E'))) {
                 int k = j + 1;
-                if (k < n && (sql[k] == QLatin1Char('+') || sql[k] == QLatin1Char('-')))
-                    ++k;
+                if (k < n && (sql[k] == QLatin1Char('+') || sql[k] == QLatin1Char('-'))) ++k;
                 if (k < n && sql[k].isDigit()) {
                     while (k < n && sql[k].isDigit())
                         ++k;
                     j = k;
                 }
             }
-            if (j < n && isIdentStart(sql[j]))
-                lexError(t.pos, QStringLiteral("número mal formado"));
+            if (j < n && isIdentStart(sql[j])) lexError(t.pos, QStringLiteral("número mal formado"));
             t.type = TokenType::Number;
             t.text = sql.mid(i, j - i);
             i = j;
@@ -162,16 +163,19 @@ using namespace ast;
 const QSet<QString>& reservedWords()
 {
     static const QSet<QString> words = {
-        QStringLiteral("SELECT"), QStringLiteral("DISTINCT"), QStringLiteral("TOP"),    QStringLiteral("FROM"),
-        QStringLiteral("WHERE"),  QStringLiteral("GROUP"),    QStringLiteral("BY"),     QStringLiteral("HAVING"),
-        QStringLiteral("ORDER"),  QStringLiteral("ASC"),      QStringLiteral("DESC"),   QStringLiteral("UNION"),
-        QStringLiteral("ALL"),    QStringLiteral("AS"),       QStringLiteral("ON"),     QStringLiteral("JOIN"),
-        QStringLiteral("INNER"),  QStringLiteral("LEFT"),     QStringLiteral("RIGHT"),  QStringLiteral("OUTER"),
-        QStringLiteral("AND"),    QStringLiteral("OR"),       QStringLiteral("NOT"),    QStringLiteral("IN"),
-        QStringLiteral("IS"),     QStringLiteral("NULL"),     QStringLiteral("LIKE"),   QStringLiteral("BETWEEN"),
-        QStringLiteral("EXISTS"), QStringLiteral("INSERT"),   QStringLiteral("INTO"),   QStringLiteral("VALUES"),
-        QStringLiteral("UPDATE"), QStringLiteral("SET"),      QStringLiteral("DELETE"), QStringLiteral("MOD"),
-        QStringLiteral("CROSS"),  QStringLiteral("TRUE"),     QStringLiteral("FALSE"),
+        QStringLiteral("SELECT"),  QStringLiteral("DISTINCT"), QStringLiteral("TOP"),
+        QStringLiteral("FROM"),    QStringLiteral("WHERE"),    QStringLiteral("GROUP"),
+        QStringLiteral("BY"),      QStringLiteral("HAVING"),   QStringLiteral("ORDER"),
+        QStringLiteral("ASC"),     QStringLiteral("DESC"),     QStringLiteral("UNION"),
+        QStringLiteral("ALL"),     QStringLiteral("AS"),       QStringLiteral("ON"),
+        QStringLiteral("JOIN"),    QStringLiteral("INNER"),    QStringLiteral("LEFT"),
+        QStringLiteral("RIGHT"),   QStringLiteral("OUTER"),    QStringLiteral("AND"),
+        QStringLiteral("OR"),      QStringLiteral("NOT"),      QStringLiteral("IN"),
+        QStringLiteral("IS"),      QStringLiteral("NULL"),     QStringLiteral("LIKE"),
+        QStringLiteral("BETWEEN"), QStringLiteral("EXISTS"),   QStringLiteral("INSERT"),
+        QStringLiteral("INTO"),    QStringLiteral("VALUES"),   QStringLiteral("UPDATE"),
+        QStringLiteral("SET"),     QStringLiteral("DELETE"),   QStringLiteral("MOD"),
+        QStringLiteral("CROSS"),   QStringLiteral("TRUE"),     QStringLiteral("FALSE"),
     };
     return words;
 }
@@ -202,10 +206,8 @@ public:
             drop(st);
         else
             syntaxError(t, QStringLiteral("instrução desconhecida"));
-        if (isSymbol(peek(), ";"))
-            next();
-        if (peek().type != TokenType::End)
-            syntaxError(peek());
+        if (isSymbol(peek(), ";")) next();
+        if (peek().type != TokenType::End) syntaxError(peek());
         return st;
     }
 
@@ -221,13 +223,13 @@ private:
     const Token& next()
     {
         const Token& t = m_tokens[m_at];
-        if (m_at + 1 < m_tokens.size())
-            ++m_at;
+        if (m_at + 1 < m_tokens.size()) ++m_at;
         return t;
     }
     static bool isWord(const Token& t, const char* word)
     {
-        return t.type == TokenType::Identifier && !t.quoted && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+        return t.type == TokenType::Identifier && !t.quoted &&
+               t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
     static bool isSymbol(const Token& t, const char* s)
     {
@@ -255,13 +257,11 @@ private:
     }
     void expect(const char* word)
     {
-        if (!accept(word))
-            syntaxError(peek(), QStringLiteral("esperava %1").arg(QLatin1String(word)));
+        if (!accept(word)) syntaxError(peek(), QStringLiteral("esperava %1").arg(QLatin1String(word)));
     }
     void expectSymbol(const char* s)
     {
-        if (!acceptSymbol(s))
-            syntaxError(peek(), QStringLiteral("esperava \"%1\"").arg(QLatin1String(s)));
+        if (!acceptSymbol(s)) syntaxError(peek(), QStringLiteral("esperava \"%1\"").arg(QLatin1String(s)));
     }
     QString name()
     {
@@ -277,8 +277,7 @@ private:
         QString n = name();
         if (isSymbol(peek(), ".") && peek(1).type == TokenType::Identifier) {
             next();
-            if (qualifier)
-                *qualifier = n;
+            if (qualifier) *qualifier = n;
             n = name();
         }
         return n;
@@ -357,16 +356,14 @@ private:
                 core.from.push_back(tableExpression());
             while (acceptSymbol(","));
         }
-        if (accept("WHERE"))
-            core.where = expression();
+        if (accept("WHERE")) core.where = expression();
         if (accept("GROUP")) {
             expect("BY");
             do
                 core.groupBy.push_back(expression());
             while (acceptSymbol(","));
         }
-        if (accept("HAVING"))
-            core.having = expression();
+        if (accept("HAVING")) core.having = expression();
         return core;
     }
 
@@ -421,8 +418,7 @@ private:
             inner->parenthesised = true;
             if (inner->kind != TableRef::Join) {
                 QString alias = optionalAlias();
-                if (!alias.isEmpty())
-                    inner->alias = alias;
+                if (!alias.isEmpty()) inner->alias = alias;
             }
             return inner;
         }
@@ -436,10 +432,8 @@ private:
 
     QString optionalAlias()
     {
-        if (accept("AS"))
-            return name();
-        if (peek().type == TokenType::Identifier && !isReserved(peek()))
-            return name();
+        if (accept("AS")) return name();
+        if (peek().type == TokenType::Identifier && !isReserved(peek())) return name();
         return {};
     }
 
@@ -707,8 +701,7 @@ private:
     {
         const Token& t = next();
         if (!t.quoted) {
-            if (isWord(t, "NULL"))
-                return make(ExprKind::Null, t.pos);
+            if (isWord(t, "NULL")) return make(ExprKind::Null, t.pos);
             if (isWord(t, "TRUE") || isWord(t, "FALSE")) {
                 auto e = make(ExprKind::Bool, t.pos);
                 e->text = isWord(t, "TRUE") ? QStringLiteral("1") : QStringLiteral("0");
@@ -721,15 +714,13 @@ private:
                 expectSymbol(")");
                 return e;
             }
-            if (isReserved(t))
-                syntaxError(t);
+            if (isReserved(t)) syntaxError(t);
             if (isSymbol(peek(), "(")) {
                 next();
                 auto e = make(ExprKind::Call, t.pos);
                 e->text = t.text;
                 if (!acceptSymbol(")")) {
-                    if (accept("DISTINCT"))
-                        e->negated = true; // aggregate over distinct values
+                    if (accept("DISTINCT")) e->negated = true; // aggregate over distinct values
                     do
                         e->args.push_back(expression());
                     while (acceptSymbol(","));
@@ -767,20 +758,17 @@ private:
         static const QRegularExpression re(QStringLiteral(
             R"(^(?:(\d{1,2})/(\d{1,2})/(\d{2,4})|(\d{4})-(\d{1,2})-(\d{1,2}))?\s*(?:(\d{1,2}):(\d{2})(?::(\d{2}))?\s*([AaPp][Mm])?)?$)"));
         const auto m = re.match(t.text);
-        if (!m.hasMatch() || t.text.isEmpty())
-            syntaxError(t, QStringLiteral("data inválida"));
+        if (!m.hasMatch() || t.text.isEmpty()) syntaxError(t, QStringLiteral("data inválida"));
         QDate date;
         if (!m.captured(1).isEmpty()) {
             int year = m.captured(3).toInt();
-            if (m.captured(3).size() <= 2)
-                year += year < 30 ? 2000 : 1900;
+            if (m.captured(3).size() <= 2) year += year < 30 ? 2000 : 1900;
             date = QDate(year, m.captured(1).toInt(), m.captured(2).toInt());
         } else if (!m.captured(4).isEmpty())
             date = QDate(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
         else
             date = QDate(1899, 12, 30);
-        if (!date.isValid())
-            syntaxError(t, QStringLiteral("data inválida"));
+        if (!date.isValid()) syntaxError(t, QStringLiteral("data inválida"));
         QString iso = date.toString(QStringLiteral("yyyy-MM-dd"));
         if (!m.captured(7).isEmpty()) {
             int h = m.captured(7).toInt();
@@ -790,10 +778,8 @@ private:
             else if (ampm == QLatin1String("AM") && h == 12)
                 h = 0;
             QTime time(h, m.captured(8).toInt(), m.captured(9).toInt());
-            if (!time.isValid())
-                syntaxError(t, QStringLiteral("hora inválida"));
-            if (time != QTime(0, 0))
-                iso += QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+            if (!time.isValid()) syntaxError(t, QStringLiteral("hora inválida"));
+            if (time != QTime(0, 0)) iso += QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
         }
         return iso;
     }
@@ -839,8 +825,7 @@ private:
             a.value = expression();
             st.assignments.push_back(std::move(a));
         } while (acceptSymbol(","));
-        if (accept("WHERE"))
-            st.where = expression();
+        if (accept("WHERE")) st.where = expression();
     }
 
     void remove(Statement& st)
@@ -859,8 +844,7 @@ private:
         expect("FROM");
         st.table = qualifiedName();
         st.alias = optionalAlias();
-        if (accept("WHERE"))
-            st.where = expression();
+        if (accept("WHERE")) st.where = expression();
     }
 
     // ---- DDL -----------------------------------------------------------
@@ -902,14 +886,14 @@ private:
                 }
             }
             if (!found)
-                throw DatabaseError(QStringLiteral("A chave primária cita a coluna %1, que não existe na tabela.").arg(key));
+                throw DatabaseError(
+                    QStringLiteral("A chave primária cita a coluna %1, que não existe na tabela.").arg(key));
         }
     }
 
     void tableKey(QStringList& keyColumns)
     {
-        if (!accept("PRIMARY"))
-            syntaxError(peek(), QStringLiteral("só restrições PRIMARY KEY são aceitas"));
+        if (!accept("PRIMARY")) syntaxError(peek(), QStringLiteral("só restrições PRIMARY KEY são aceitas"));
         expect("KEY");
         expectSymbol("(");
         do
@@ -958,35 +942,40 @@ private:
                 next();
             expectSymbol(")");
         }
-        if (type == QLatin1String("VARCHAR") || type == QLatin1String("TEXT") || type == QLatin1String("STRING")
-            || type == QLatin1String("NVARCHAR") || type == QLatin1String("ALPHANUMERIC")) {
+        if (type == QLatin1String("VARCHAR") || type == QLatin1String("TEXT") ||
+            type == QLatin1String("STRING") || type == QLatin1String("NVARCHAR") ||
+            type == QLatin1String("ALPHANUMERIC")) {
             c.type = AccessType::Text;
             c.width = width > 0 ? width : 255;
-        } else if (type == QLatin1String("CHAR") || type == QLatin1String("CHARACTER") || type == QLatin1String("NCHAR")) {
+        } else if (type == QLatin1String("CHAR") || type == QLatin1String("CHARACTER") ||
+                   type == QLatin1String("NCHAR")) {
             c.type = AccessType::FixedText;
             c.width = width > 0 ? width : 255;
-        } else if (type == QLatin1String("DOUBLE") || type == QLatin1String("FLOAT") || type == QLatin1String("REAL")
-                   || type == QLatin1String("SINGLE") || type == QLatin1String("NUMERIC") || type == QLatin1String("DECIMAL")
-                   || type == QLatin1String("FLOAT8") || type == QLatin1String("NUMBER")) {
+        } else if (type == QLatin1String("DOUBLE") || type == QLatin1String("FLOAT") ||
+                   type == QLatin1String("REAL") || type == QLatin1String("SINGLE") ||
+                   type == QLatin1String("NUMERIC") || type == QLatin1String("DECIMAL") ||
+                   type == QLatin1String("FLOAT8") || type == QLatin1String("NUMBER")) {
             c.type = AccessType::Double;
-            if (type == QLatin1String("DOUBLE"))
-                accept("PRECISION");
+            if (type == QLatin1String("DOUBLE")) accept("PRECISION");
         } else if (type == QLatin1String("CURRENCY") || type == QLatin1String("MONEY"))
             c.type = AccessType::Currency;
-        else if (type == QLatin1String("DATE") || type == QLatin1String("DATETIME") || type == QLatin1String("TIME")
-                 || type == QLatin1String("TIMESTAMP"))
+        else if (type == QLatin1String("DATE") || type == QLatin1String("DATETIME") ||
+                 type == QLatin1String("TIME") || type == QLatin1String("TIMESTAMP"))
             c.type = AccessType::DateTime;
-        else if (type == QLatin1String("LOGICAL") || type == QLatin1String("BIT") || type == QLatin1String("YESNO")
-                 || type == QLatin1String("BOOLEAN") || type == QLatin1String("LOGICAL1"))
+        else if (type == QLatin1String("LOGICAL") || type == QLatin1String("BIT") ||
+                 type == QLatin1String("YESNO") || type == QLatin1String("BOOLEAN") ||
+                 type == QLatin1String("LOGICAL1"))
             c.type = AccessType::Boolean;
-        else if (type == QLatin1String("BYTE") || type == QLatin1String("TINYINT") || type == QLatin1String("INTEGER1"))
+        else if (type == QLatin1String("BYTE") || type == QLatin1String("TINYINT") ||
+                 type == QLatin1String("INTEGER1"))
             c.type = AccessType::Byte;
-        else if (type == QLatin1String("INTEGER") || type == QLatin1String("LONG") || type == QLatin1String("INT")
-                 || type == QLatin1String("SMALLINT") || type == QLatin1String("SHORT") || type == QLatin1String("INTEGER4")
-                 || type == QLatin1String("INTEGER2"))
+        else if (type == QLatin1String("INTEGER") || type == QLatin1String("LONG") ||
+                 type == QLatin1String("INT") || type == QLatin1String("SMALLINT") ||
+                 type == QLatin1String("SHORT") || type == QLatin1String("INTEGER4") ||
+                 type == QLatin1String("INTEGER2"))
             c.type = AccessType::Integer;
-        else if (type == QLatin1String("COUNTER") || type == QLatin1String("AUTOINCREMENT") || type == QLatin1String("AUTONUMBER")
-                 || type == QLatin1String("IDENTITY"))
+        else if (type == QLatin1String("COUNTER") || type == QLatin1String("AUTOINCREMENT") ||
+                 type == QLatin1String("AUTONUMBER") || type == QLatin1String("IDENTITY"))
             c.type = AccessType::AutoNumber;
         else
             syntaxError(typeToken, QStringLiteral("tipo de campo desconhecido"));
@@ -1044,8 +1033,7 @@ private:
         if (accept("INDEX")) {
             st.kind = StatementKind::DropIndex;
             st.indexName = name();
-            if (accept("ON"))
-                st.table = qualifiedName();
+            if (accept("ON")) st.table = qualifiedName();
             return;
         }
         expect("TABLE");

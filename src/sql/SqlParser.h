@@ -15,8 +15,8 @@ enum class TokenType { End, Identifier, Number, String, Date, Parameter, Symbol 
 struct Token
 {
     TokenType type = TokenType::End;
-    QString text;      // identifier/keyword/symbol as written; string value; date text; parameter name
-    int pos = 0;       // 1-based character position in the statement
+    QString text;        // identifier/keyword/symbol as written; string value; date text; parameter name
+    int pos = 0;         // 1-based character position in the statement
     bool quoted = false; // identifier written in [brackets]
 };
 

@@ -13,7 +13,10 @@ namespace rzt::sql {
 
 namespace {
 
-int widthOf(const ColumnDef& c) { return c.width > 0 ? c.width : 255; }
+int widthOf(const ColumnDef& c)
+{
+    return c.width > 0 ? c.width : 255;
+}
 
 } // namespace
 
@@ -25,7 +28,9 @@ QString columnDeclaration(const ColumnDef& c, bool inlineKey)
     case AccessType::Text:
     case AccessType::FixedText: {
         const int w = widthOf(c);
-        s += QStringLiteral("%1(%2) COLLATE PTBR").arg(c.type == AccessType::Text ? QStringLiteral("VARCHAR") : QStringLiteral("CHAR")).arg(w);
+        s += QStringLiteral("%1(%2) COLLATE PTBR")
+                 .arg(c.type == AccessType::Text ? QStringLiteral("VARCHAR") : QStringLiteral("CHAR"))
+                 .arg(w);
         s += QStringLiteral(" CONSTRAINT %1 CHECK (length(%2) <= %3)")
                  .arg(quoted(QStringLiteral("largura:%1:%2").arg(c.name).arg(w)), q)
                  .arg(w);
@@ -56,11 +61,9 @@ QString columnDeclaration(const ColumnDef& c, bool inlineKey)
     }
     if (inlineKey) {
         s += QStringLiteral(" PRIMARY KEY");
-        if (c.type == AccessType::AutoNumber)
-            s += QStringLiteral(" AUTOINCREMENT");
+        if (c.type == AccessType::AutoNumber) s += QStringLiteral(" AUTOINCREMENT");
     }
-    if (c.notNull)
-        s += QStringLiteral(" NOT NULL");
+    if (c.notNull) s += QStringLiteral(" NOT NULL");
     return s;
 }
 
@@ -69,29 +72,30 @@ QString createTableSql(const QString& table, const QList<ColumnDef>& columns)
     QStringList keys;
     bool autoNumber = false;
     for (const ColumnDef& c : columns) {
-        if (c.primaryKey)
-            keys << c.name;
+        if (c.primaryKey) keys << c.name;
         autoNumber = autoNumber || c.type == AccessType::AutoNumber;
     }
     // A counter is the table's key: SQLite numbers only its integer key.
     if (autoNumber) {
         int counters = 0;
         for (const ColumnDef& c : columns)
-            if (c.type == AccessType::AutoNumber)
-                ++counters;
+            if (c.type == AccessType::AutoNumber) ++counters;
         bool counterIsKey = false;
         for (const ColumnDef& c : columns)
             if (c.type == AccessType::AutoNumber && (keys.isEmpty() || (keys.size() == 1 && c.primaryKey)))
                 counterIsKey = true;
         if (counters > 1 || !counterIsKey)
-            throw DatabaseError(QStringLiteral("A tabela %1: um campo de numeração automática precisa ser a única chave primária.").arg(table));
+            throw DatabaseError(
+                QStringLiteral(
+                    "A tabela %1: um campo de numeração automática precisa ser a única chave primária.")
+                    .arg(table));
     }
     QStringList defs;
     bool inlined = false;
     for (const ColumnDef& c : columns) {
         bool inlineKey = false;
-        if (!inlined && (c.type == AccessType::AutoNumber || (keys.size() == 1 && c.primaryKey
-                                                               && (c.type == AccessType::Integer))))
+        if (!inlined && (c.type == AccessType::AutoNumber ||
+                         (keys.size() == 1 && c.primaryKey && (c.type == AccessType::Integer))))
             inlineKey = true;
         inlined = inlined || inlineKey;
         defs << columnDeclaration(c, inlineKey);
@@ -105,8 +109,8 @@ QString createTableSql(const QString& table, const QList<ColumnDef>& columns)
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table), defs.join(QStringLiteral(", ")));
 }
 
-ColumnDef columnFromDeclaration(const QString& name, const QString& declaredType, bool notNull, bool primaryKey,
-                                bool autoIncrement)
+ColumnDef columnFromDeclaration(const QString& name, const QString& declaredType, bool notNull,
+                                bool primaryKey, bool autoIncrement)
 {
     ColumnDef c;
     c.name = name;
@@ -132,7 +136,8 @@ ColumnDef columnFromDeclaration(const QString& name, const QString& declaredType
         c.type = AccessType::Byte;
     else if (t.contains(QLatin1String("INT")))
         c.type = primaryKey && autoIncrement ? AccessType::AutoNumber : AccessType::Integer;
-    else if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT"))) {
+    else if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+             t.contains(QLatin1String("TEXT"))) {
         c.type = AccessType::Text;
         c.width = width > 0 ? width : 255;
     } else
@@ -166,9 +171,9 @@ FieldType fieldTypeOf(AccessType t)
 
 FieldType fieldTypeFromDeclared(const char* declaredType)
 {
-    if (!declaredType)
-        return FieldType::Unknown;
-    return fieldTypeOf(columnFromDeclaration(QString(), QString::fromUtf8(declaredType), false, false, false).type);
+    if (!declaredType) return FieldType::Unknown;
+    return fieldTypeOf(
+        columnFromDeclaration(QString(), QString::fromUtf8(declaredType), false, false, false).type);
 }
 
 void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& v)
@@ -206,7 +211,8 @@ void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& v)
         }
         case QMetaType::QDateTime: {
             const QDateTime dt = v.toDateTime();
-            const QString f = dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+            const QString f = dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd")
+                                                       : QStringLiteral("yyyy-MM-dd HH:mm:ss");
             const QByteArray t = dt.toString(f).toUtf8();
             rc = sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             break;
@@ -222,8 +228,7 @@ void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& v)
         }
         }
     }
-    if (rc != SQLITE_OK)
-        throwEngineError(db, rc);
+    if (rc != SQLITE_OK) throwEngineError(db, rc);
 }
 
 QVariant readRaw(sqlite3_stmt* stmt, int column)
@@ -247,16 +252,13 @@ QVariant readRaw(sqlite3_stmt* stmt, int column)
 QVariant readValue(sqlite3_stmt* stmt, int column, FieldType type, ValueHint hint)
 {
     const int storage = sqlite3_column_type(stmt, column);
-    if (storage == SQLITE_NULL)
-        return QVariant();
+    if (storage == SQLITE_NULL) return QVariant();
     switch (type) {
     case FieldType::DateTime: {
         QVariant raw = readRaw(stmt, column);
         auto d = parseDate(raw);
-        if (!d)
-            return raw;
-        if (d->hasTime)
-            return QVariant(QDateTime(d->date, d->time));
+        if (!d) return raw;
+        if (d->hasTime) return QVariant(QDateTime(d->date, d->time));
         return QVariant(d->date);
     }
     case FieldType::Boolean:
@@ -269,22 +271,18 @@ QVariant readValue(sqlite3_stmt* stmt, int column, FieldType type, ValueHint hin
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::AutoNumber:
-        if (storage == SQLITE_INTEGER)
-            return QVariant(qint64(sqlite3_column_int64(stmt, column)));
-        if (storage == SQLITE_FLOAT)
-            return QVariant(qint64(qRound64(sqlite3_column_double(stmt, column))));
+        if (storage == SQLITE_INTEGER) return QVariant(qint64(sqlite3_column_int64(stmt, column)));
+        if (storage == SQLITE_FLOAT) return QVariant(qint64(qRound64(sqlite3_column_double(stmt, column))));
         return readRaw(stmt, column);
     case FieldType::Text:
-        if (storage == SQLITE_TEXT)
-            return readRaw(stmt, column);
+        if (storage == SQLITE_TEXT) return readRaw(stmt, column);
         return QVariant(readRaw(stmt, column).toString());
     case FieldType::Unknown:
         break;
     }
     if (hint == ValueHint::Date && storage == SQLITE_TEXT) {
         auto d = parseDate(readRaw(stmt, column));
-        if (d)
-            return d->hasTime ? QVariant(QDateTime(d->date, d->time)) : QVariant(d->date);
+        if (d) return d->hasTime ? QVariant(QDateTime(d->date, d->time)) : QVariant(d->date);
     }
     if (hint == ValueHint::Boolean && storage == SQLITE_INTEGER)
         return QVariant(sqlite3_column_int64(stmt, column) != 0);
@@ -299,13 +297,14 @@ QString widthMessage(const QString& column, int width)
 QString userMessage(const QString& engineMessage)
 {
     static const QRegularExpression width(QStringLiteral(R"(CHECK constraint failed: largura:(.+):(\d+)$)"));
-    static const QRegularExpression range(QStringLiteral(R"(CHECK constraint failed: faixa:(.+):(-?\d+):(-?\d+)$)"));
+    static const QRegularExpression range(
+        QStringLiteral(R"(CHECK constraint failed: faixa:(.+):(-?\d+):(-?\d+)$)"));
     auto m = width.match(engineMessage);
-    if (m.hasMatch())
-        return widthMessage(m.captured(1), m.captured(2).toInt());
+    if (m.hasMatch()) return widthMessage(m.captured(1), m.captured(2).toInt());
     m = range.match(engineMessage);
     if (m.hasMatch())
-        return QStringLiteral("O campo %1 aceita valores de %2 a %3.").arg(m.captured(1), m.captured(2), m.captured(3));
+        return QStringLiteral("O campo %1 aceita valores de %2 a %3.")
+            .arg(m.captured(1), m.captured(2), m.captured(3));
     return engineMessage;
 }
 

@@ -21,8 +21,8 @@ QString columnDeclaration(const ColumnDef& c, bool inlineKey);
 QString createTableSql(const QString& table, const QList<ColumnDef>& columns);
 
 // A column as the storage declares it, back to its Access type.
-ColumnDef columnFromDeclaration(const QString& name, const QString& declaredType, bool notNull, bool primaryKey,
-                                bool autoIncrement);
+ColumnDef columnFromDeclaration(const QString& name, const QString& declaredType, bool notNull,
+                                bool primaryKey, bool autoIncrement);
 
 FieldType fieldTypeOf(AccessType t);
 FieldType fieldTypeFromDeclared(const char* declaredType);

@@ -1,8 +1,8 @@
 #include "sql/Translator.h"
 
 #include "sql/SqlAst.h"
-#include "sql/SqlParser.h"
 #include "sql/SqlNames.h"
+#include "sql/SqlParser.h"
 
 #include <QHash>
 #include <functional>
@@ -47,16 +47,19 @@ ValueHint hintOf(Kind k)
     return ValueHint::Unknown;
 }
 
-bool numeric(Kind k) { return k == Kind::Number || k == Kind::Boolean; }
+bool numeric(Kind k)
+{
+    return k == Kind::Number || k == Kind::Boolean;
+}
 
 // An emitted expression with what is known of it.
 struct Typed
 {
     QString sql;
     Kind kind = Kind::Unknown;
-    bool ptbr = false;     // a base-table text column: compares with PTBR by itself
-    QString baseColumn;    // the base-table column a plain column reference names
-    int sourceIndex = -1;  // its source in the scope
+    bool ptbr = false;    // a base-table text column: compares with PTBR by itself
+    QString baseColumn;   // the base-table column a plain column reference names
+    int sourceIndex = -1; // its source in the scope
     bool aggregate = false;
 };
 
@@ -70,7 +73,7 @@ struct ColInfo
 
 struct Source
 {
-    QString table;     // schema spelling; empty for a derived table
+    QString table; // schema spelling; empty for a derived table
     QString alias;
     bool known = true; // columns are known
     bool derived = false;
@@ -79,15 +82,13 @@ struct Source
 
     bool matches(const QString& q) const
     {
-        if (!alias.isEmpty())
-            return alias.compare(q, Qt::CaseInsensitive) == 0;
+        if (!alias.isEmpty()) return alias.compare(q, Qt::CaseInsensitive) == 0;
         return table.compare(q, Qt::CaseInsensitive) == 0;
     }
     const ColInfo* column(const QString& name) const
     {
         for (const ColInfo& c : columns)
-            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &c;
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0) return &c;
         return nullptr;
     }
 };
@@ -138,8 +139,8 @@ QString quoteText(const QString& s)
 
 bool isAggregateName(const QString& upper)
 {
-    return upper == QLatin1String("SUM") || upper == QLatin1String("COUNT") || upper == QLatin1String("AVG")
-           || upper == QLatin1String("MIN") || upper == QLatin1String("MAX");
+    return upper == QLatin1String("SUM") || upper == QLatin1String("COUNT") ||
+           upper == QLatin1String("AVG") || upper == QLatin1String("MIN") || upper == QLatin1String("MAX");
 }
 
 class Emitter
@@ -191,9 +192,10 @@ public:
                 else
                     cols << identifier(c);
             }
-            out.sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                          .arg(st.uniqueIndex ? QStringLiteral("UNIQUE ") : QString(), identifier(st.indexName),
-                               identifier(st.table), cols.join(QStringLiteral(", ")));
+            out.sql =
+                QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                    .arg(st.uniqueIndex ? QStringLiteral("UNIQUE ") : QString(), identifier(st.indexName),
+                         identifier(st.table), cols.join(QStringLiteral(", ")));
             break;
         }
         case StatementKind::DropIndex:
@@ -251,16 +253,19 @@ private:
         }
         flatten(*ref.left, out, swapped);
         if (ref.right->kind == TableRef::Join)
-            throw DatabaseError(QStringLiteral(
-                "Junção entre parênteses à direita de outra junção não é aceita (posição %1).").arg(ref.right->pos));
+            throw DatabaseError(
+                QStringLiteral("Junção entre parênteses à direita de outra junção não é aceita (posição %1).")
+                    .arg(ref.right->pos));
         FromItem item;
         item.ref = ref.right.get();
         item.join = ref.joinType;
         item.on = ref.on.get();
         if (ref.joinType == JoinType::Right) {
             if (out.size() != 1)
-                throw DatabaseError(QStringLiteral(
-                    "RIGHT JOIN só é aceito entre duas tabelas; reescreva como LEFT JOIN (posição %1).").arg(ref.pos));
+                throw DatabaseError(
+                    QStringLiteral(
+                        "RIGHT JOIN só é aceito entre duas tabelas; reescreva como LEFT JOIN (posição %1).")
+                        .arg(ref.pos));
             // A RIGHT JOIN B ON c  ==  B LEFT JOIN A ON c
             FromItem leftItem = out.front();
             out.clear();
@@ -291,14 +296,12 @@ private:
                 s.columns << c;
             }
             sql = QLatin1Char('(') + q.sql + QLatin1Char(')');
-            if (!ref.alias.isEmpty())
-                sql += QStringLiteral(" AS ") + identifier(ref.alias);
+            if (!ref.alias.isEmpty()) sql += QStringLiteral(" AS ") + identifier(ref.alias);
             return s;
         }
         Source s = tableSource(ref.name, ref.alias);
         sql = identifier(ref.name);
-        if (!ref.alias.isEmpty())
-            sql += QStringLiteral(" AS ") + identifier(ref.alias);
+        if (!ref.alias.isEmpty()) sql += QStringLiteral(" AS ") + identifier(ref.alias);
         return s;
     }
 
@@ -313,8 +316,7 @@ private:
             cores.push_back(core(q.cores[i], parent, compound));
         QString sql;
         for (size_t i = 0; i < cores.size(); ++i) {
-            if (i > 0)
-                sql += q.unionAll[i - 1] ? QStringLiteral(" UNION ALL ") : QStringLiteral(" UNION ");
+            if (i > 0) sql += q.unionAll[i - 1] ? QStringLiteral(" UNION ALL ") : QStringLiteral(" UNION ");
             QString part = cores[i].sql;
             if (compound && q.cores[i].top)
                 part = QStringLiteral("SELECT * FROM (%1 LIMIT %2)").arg(part).arg(*q.cores[i].top);
@@ -335,8 +337,7 @@ private:
                 scope.aliasesByName = false;
             }
             QString term = t.sql;
-            if (t.kind == Kind::Text && !t.ptbr)
-                term += QStringLiteral(" COLLATE PTBR");
+            if (t.kind == Kind::Text && !t.ptbr) term += QStringLiteral(" COLLATE PTBR");
             OrderTerm ot;
             ot.sql = term;
             ot.column = t.sourceIndex == 0 ? t.baseColumn : QString();
@@ -346,8 +347,7 @@ private:
         }
         if (!orderTerms.isEmpty())
             sql += QStringLiteral(" ORDER BY ") + orderTerms.join(QStringLiteral(", "));
-        if (!compound && q.cores.front().top)
-            sql += QStringLiteral(" LIMIT %1").arg(*q.cores.front().top);
+        if (!compound && q.cores.front().top) sql += QStringLiteral(" LIMIT %1").arg(*q.cores.front().top);
         out.sql = sql;
         out.columns = cores.front().columns;
         out.columnsKnown = cores.front().columnsKnown;
@@ -414,10 +414,10 @@ private:
                 if (i == 0)
                     part = itemSql[k];
                 else {
-                    part += item.join == JoinType::Left ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" JOIN ");
+                    part += item.join == JoinType::Left ? QStringLiteral(" LEFT JOIN ")
+                                                        : QStringLiteral(" JOIN ");
                     part += itemSql[k];
-                    if (item.on)
-                        part += QStringLiteral(" ON ") + condition(*item.on, scope);
+                    if (item.on) part += QStringLiteral(" ON ") + condition(*item.on, scope);
                 }
             }
             fromParts << part;
@@ -438,11 +438,12 @@ private:
             Typed t = expr(*item.expr, scope);
             out.hasAggregate = out.hasAggregate || t.aggregate;
             QString text = t.sql;
-            if (!item.alias.isEmpty())
-                text += QStringLiteral(" AS ") + identifier(item.alias);
+            if (!item.alias.isEmpty()) text += QStringLiteral(" AS ") + identifier(item.alias);
             itemTexts << text;
             ColInfo col;
-            col.name = !item.alias.isEmpty() ? item.alias : item.expr->kind == ExprKind::Column ? item.expr->text : t.sql;
+            col.name = !item.alias.isEmpty()                 ? item.alias
+                       : item.expr->kind == ExprKind::Column ? item.expr->text
+                                                             : t.sql;
             col.kind = t.kind;
             col.ptbr = t.ptbr;
             col.baseColumn = t.baseColumn;
@@ -453,11 +454,9 @@ private:
         out.selectListSql = itemTexts.join(QStringLiteral(", "));
 
         QString sql = QStringLiteral("SELECT ");
-        if (c.distinct)
-            sql += QStringLiteral("DISTINCT ");
+        if (c.distinct) sql += QStringLiteral("DISTINCT ");
         sql += out.selectListSql;
-        if (!out.fromSql.isEmpty())
-            sql += QStringLiteral(" FROM ") + out.fromSql;
+        if (!out.fromSql.isEmpty()) sql += QStringLiteral(" FROM ") + out.fromSql;
         if (c.where) {
             out.whereSql = condition(*c.where, scope);
             sql += QStringLiteral(" WHERE ") + out.whereSql;
@@ -468,20 +467,18 @@ private:
                 g << expr(*e, scope).sql;
             sql += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
         }
-        if (c.having)
-            sql += QStringLiteral(" HAVING ") + condition(*c.having, scope);
+        if (c.having) sql += QStringLiteral(" HAVING ") + condition(*c.having, scope);
         out.sql = sql;
-        out.simpleCandidate = !compound && chains.size() == 1 && chains.front().size() == 1
-                              && chains.front().front().ref->kind == TableRef::Table && scope.sources.front().known
-                              && !c.distinct && c.groupBy.empty() && !c.having;
+        out.simpleCandidate = !compound && chains.size() == 1 && chains.front().size() == 1 &&
+                              chains.front().front().ref->kind == TableRef::Table &&
+                              scope.sources.front().known && !c.distinct && c.groupBy.empty() && !c.having;
         return out;
     }
 
     QString starSql(const Expr& e, Scope& scope, bool swapped, CoreOut& out)
     {
         auto addColumns = [&](const Source& s) {
-            if (!s.known)
-                out.columnsKnown = false;
+            if (!s.known) out.columnsKnown = false;
             for (const ColInfo& c : s.columns)
                 out.columns << c;
         };
@@ -491,11 +488,11 @@ private:
             std::vector<const Source*> order;
             for (const Source& s : scope.sources)
                 order.push_back(&s);
-            if (swapped && order.size() >= 2)
-                std::swap(order[0], order[1]);
+            if (swapped && order.size() >= 2) std::swap(order[0], order[1]);
             for (const Source* s : order) {
                 addColumns(*s);
-                parts << (s->alias.isEmpty() ? identifier(s->table) : identifier(s->alias)) + QStringLiteral(".*");
+                parts << (s->alias.isEmpty() ? identifier(s->table) : identifier(s->alias)) +
+                             QStringLiteral(".*");
             }
             return swapped ? parts.join(QStringLiteral(", ")) : QStringLiteral("*");
         }
@@ -518,16 +515,14 @@ private:
         for (Scope* s = &scope; s; s = s->parent) {
             for (size_t i = 0; i < s->sources.size(); ++i) {
                 const Source& src = s->sources[i];
-                if (!e.qualifier.isEmpty() && !src.matches(e.qualifier))
-                    continue;
+                if (!e.qualifier.isEmpty() && !src.matches(e.qualifier)) continue;
                 const ColInfo* c = src.column(e.text);
                 if (!c) {
-                    if (!e.qualifier.isEmpty() && !src.known)
-                        return unresolved(e);
+                    if (!e.qualifier.isEmpty() && !src.known) return unresolved(e);
                     continue;
                 }
                 Typed t;
-                QString q = e.qualifier.isEmpty() ? QString()
+                QString q = e.qualifier.isEmpty()          ? QString()
                             : !src.emitQualifier.isEmpty() ? src.emitQualifier
                                                            : identifier(e.qualifier);
                 t.sql = q.isEmpty() ? identifier(e.text) : q + QLatin1Char('.') + identifier(e.text);
@@ -545,7 +540,8 @@ private:
                     const ItemInfo& item = (*s->items)[i];
                     if (!item.alias.isEmpty() && item.alias.compare(e.text, Qt::CaseInsensitive) == 0) {
                         Typed t = item.value;
-                        t.sql = s->aliasesByName ? identifier(item.alias) : QLatin1Char('(') + t.sql + QLatin1Char(')');
+                        t.sql = s->aliasesByName ? identifier(item.alias)
+                                                 : QLatin1Char('(') + t.sql + QLatin1Char(')');
                         t.baseColumn.clear();
                         t.sourceIndex = -1;
                         return t;
@@ -562,8 +558,9 @@ private:
     {
         Typed t;
         if (needsQuoting(e.text))
-            throw DatabaseError(QStringLiteral("no such column: %1").arg(e.qualifier.isEmpty() ? e.text
-                                                                          : e.qualifier + QLatin1Char('.') + e.text));
+            throw DatabaseError(
+                QStringLiteral("no such column: %1")
+                    .arg(e.qualifier.isEmpty() ? e.text : e.qualifier + QLatin1Char('.') + e.text));
         t.sql = e.qualifier.isEmpty() ? e.text : identifier(e.qualifier) + QLatin1Char('.') + e.text;
         return t;
     }
@@ -575,8 +572,7 @@ private:
     {
         bool text = false;
         for (const Typed* t : operands) {
-            if (t->ptbr || blocksCollation(t->kind))
-                return false;
+            if (t->ptbr || blocksCollation(t->kind)) return false;
             text = text || t->kind == Kind::Text;
         }
         return text;
@@ -587,8 +583,7 @@ private:
     QString param(const QString& name)
     {
         for (const QString& p : m_params)
-            if (p.compare(name, Qt::CaseInsensitive) == 0)
-                return QLatin1Char(':') + p;
+            if (p.compare(name, Qt::CaseInsensitive) == 0) return QLatin1Char(':') + p;
         m_params << name;
         return QLatin1Char(':') + name;
     }
@@ -622,7 +617,8 @@ private:
         case ExprKind::Column:
             return column(e, scope);
         case ExprKind::Star:
-            t.sql = e.qualifier.isEmpty() ? QStringLiteral("*") : identifier(e.qualifier) + QStringLiteral(".*");
+            t.sql =
+                e.qualifier.isEmpty() ? QStringLiteral("*") : identifier(e.qualifier) + QStringLiteral(".*");
             return t;
         case ExprKind::Unary: {
             Typed a = expr(*e.args[0], scope);
@@ -664,7 +660,8 @@ private:
             }
             QString left = needsCollate(all) ? collated(v) : v.sql;
             t.sql = QStringLiteral("(%1 %2IN (%3))")
-                        .arg(left, e.negated ? QStringLiteral("NOT ") : QString(), texts.join(QStringLiteral(", ")));
+                        .arg(left, e.negated ? QStringLiteral("NOT ") : QString(),
+                             texts.join(QStringLiteral(", ")));
             t.kind = Kind::Boolean;
             return t;
         }
@@ -677,7 +674,8 @@ private:
                 sub.ptbr = q.columns.front().ptbr;
             }
             QString left = needsCollate({&v, &sub}) ? collated(v) : v.sql;
-            t.sql = QStringLiteral("(%1 %2IN (%3))").arg(left, e.negated ? QStringLiteral("NOT ") : QString(), q.sql);
+            t.sql = QStringLiteral("(%1 %2IN (%3))")
+                        .arg(left, e.negated ? QStringLiteral("NOT ") : QString(), q.sql);
             t.kind = Kind::Boolean;
             return t;
         }
@@ -689,7 +687,8 @@ private:
         }
         case ExprKind::IsNull: {
             Typed v = expr(*e.args[0], scope);
-            t.sql = QStringLiteral("(%1 IS %2NULL)").arg(v.sql, e.negated ? QStringLiteral("NOT ") : QString());
+            t.sql =
+                QStringLiteral("(%1 IS %2NULL)").arg(v.sql, e.negated ? QStringLiteral("NOT ") : QString());
             t.kind = Kind::Boolean;
             t.aggregate = v.aggregate;
             return t;
@@ -699,8 +698,7 @@ private:
         case ExprKind::Subquery: {
             QueryOut q = query(*e.query, &scope, false);
             t.sql = QLatin1Char('(') + q.sql + QLatin1Char(')');
-            if (!q.columns.isEmpty())
-                t.kind = q.columns.front().kind;
+            if (!q.columns.isEmpty()) t.kind = q.columns.front().kind;
             return t;
         }
         }
@@ -720,10 +718,8 @@ private:
         };
         switch (e.op) {
         case Op::Add:
-            if (numeric(a.kind) && numeric(b.kind))
-                return op2("+", Kind::Number);
-            if (a.kind == Kind::Text || b.kind == Kind::Text)
-                return op2("||", Kind::Text);
+            if (numeric(a.kind) && numeric(b.kind)) return op2("+", Kind::Number);
+            if (a.kind == Kind::Text || b.kind == Kind::Text) return op2("||", Kind::Text);
             if (a.kind == Kind::Date && numeric(b.kind)) {
                 t.sql = QStringLiteral("date(%1, (%2) || ' days')").arg(a.sql, b.sql);
                 t.kind = Kind::Date;
@@ -756,11 +752,13 @@ private:
             t.kind = Kind::Number;
             return t;
         case Op::IntDiv:
-            t.sql = QStringLiteral("(CAST(rzt_round(%1) AS INTEGER) / CAST(rzt_round(%2) AS INTEGER))").arg(a.sql, b.sql);
+            t.sql = QStringLiteral("(CAST(rzt_round(%1) AS INTEGER) / CAST(rzt_round(%2) AS INTEGER))")
+                        .arg(a.sql, b.sql);
             t.kind = Kind::Number;
             return t;
         case Op::Mod:
-            t.sql = QStringLiteral("(CAST(rzt_round(%1) AS INTEGER) % CAST(rzt_round(%2) AS INTEGER))").arg(a.sql, b.sql);
+            t.sql = QStringLiteral("(CAST(rzt_round(%1) AS INTEGER) % CAST(rzt_round(%2) AS INTEGER))")
+                        .arg(a.sql, b.sql);
             t.kind = Kind::Number;
             return t;
         case Op::Pow:
@@ -778,8 +776,9 @@ private:
         case Op::Gt:
         case Op::Ge: {
             static const QHash<int, QString> ops = {
-                {int(Op::Eq), QStringLiteral("=")},  {int(Op::Ne), QStringLiteral("<>")}, {int(Op::Lt), QStringLiteral("<")},
-                {int(Op::Le), QStringLiteral("<=")}, {int(Op::Gt), QStringLiteral(">")},  {int(Op::Ge), QStringLiteral(">=")},
+                {int(Op::Eq), QStringLiteral("=")}, {int(Op::Ne), QStringLiteral("<>")},
+                {int(Op::Lt), QStringLiteral("<")}, {int(Op::Le), QStringLiteral("<=")},
+                {int(Op::Gt), QStringLiteral(">")}, {int(Op::Ge), QStringLiteral(">=")},
             };
             QString left = needsCollate({&a, &b}) ? collated(a) : a.sql;
             t.sql = QStringLiteral("(%1 %2 %3)").arg(left, ops.value(int(e.op)), b.sql);
@@ -792,8 +791,7 @@ private:
             return op2("OR", Kind::Boolean);
         case Op::Like:
             t.sql = QStringLiteral("rzt_like(%1, %2)").arg(a.sql, b.sql);
-            if (e.negated)
-                t.sql = QStringLiteral("(NOT %1)").arg(t.sql);
+            if (e.negated) t.sql = QStringLiteral("(NOT %1)").arg(t.sql);
             t.kind = Kind::Boolean;
             return t;
         default:
@@ -819,8 +817,7 @@ private:
         for (const Typed& x : a)
             t.aggregate = t.aggregate || x.aggregate;
         auto need = [&](size_t lo, size_t hi) {
-            if (n < lo || n > hi)
-                arity(e);
+            if (n < lo || n > hi) arity(e);
         };
         auto fn = [&](const QString& sqlName, Kind kind) {
             QStringList parts;
@@ -831,14 +828,10 @@ private:
             return t;
         };
         auto merge = [](Kind x, Kind y) {
-            if (x == y)
-                return x;
-            if (x == Kind::Unknown)
-                return y;
-            if (y == Kind::Unknown)
-                return x;
-            if (numeric(x) && numeric(y))
-                return Kind::Number;
+            if (x == y) return x;
+            if (x == Kind::Unknown) return y;
+            if (y == Kind::Unknown) return x;
+            if (numeric(x) && numeric(y)) return Kind::Number;
             return Kind::Unknown;
         };
         if (name == QLatin1String("IIF")) {
@@ -858,14 +851,15 @@ private:
         }
         if (name == QLatin1String("NZ")) {
             need(1, 2);
-            QString fallback = n == 2 ? a[1].sql : a[0].kind == Kind::Text ? QStringLiteral("''") : QStringLiteral("0");
+            QString fallback = n == 2                    ? a[1].sql
+                               : a[0].kind == Kind::Text ? QStringLiteral("''")
+                                                         : QStringLiteral("0");
             t.sql = QStringLiteral("IFNULL(%1, %2)").arg(a[0].sql, fallback);
             t.kind = n == 2 ? merge(a[0].kind, a[1].kind) : a[0].kind;
             return t;
         }
         if (name == QLatin1String("SWITCH")) {
-            if (n < 2 || n % 2)
-                arity(e);
+            if (n < 2 || n % 2) arity(e);
             QString s = QStringLiteral("(CASE");
             Kind k = Kind::Unknown;
             for (size_t i = 0; i < n; i += 2) {
@@ -877,8 +871,7 @@ private:
             return t;
         }
         if (name == QLatin1String("CHOOSE")) {
-            if (n < 2)
-                arity(e);
+            if (n < 2) arity(e);
             QString s = QStringLiteral("(CASE CAST(%1 AS INTEGER)").arg(a[0].sql);
             Kind k = a[1].kind;
             for (size_t i = 1; i < n; ++i) {
@@ -960,10 +953,12 @@ private:
                 t.sql = QStringLiteral("count(*)");
             else {
                 need(1, 1);
-                t.sql = QStringLiteral("%1(%2%3)").arg(name.toLower(), e.negated ? QStringLiteral("DISTINCT ") : QString(),
-                                                      a[0].sql);
+                t.sql =
+                    QStringLiteral("%1(%2%3)")
+                        .arg(name.toLower(), e.negated ? QStringLiteral("DISTINCT ") : QString(), a[0].sql);
             }
-            t.kind = (name == QLatin1String("MIN") || name == QLatin1String("MAX")) ? a[0].kind : Kind::Number;
+            t.kind =
+                (name == QLatin1String("MIN") || name == QLatin1String("MAX")) ? a[0].kind : Kind::Number;
             t.aggregate = true;
             return t;
         }
@@ -974,21 +969,19 @@ private:
 
     std::optional<QList<ColumnDef>> targetColumns(const QString& table) { return m_schema.columns(table); }
 
-    static std::optional<ColumnDef> findColumn(const std::optional<QList<ColumnDef>>& cols, const QString& name)
+    static std::optional<ColumnDef> findColumn(const std::optional<QList<ColumnDef>>& cols,
+                                               const QString& name)
     {
-        if (!cols)
-            return std::nullopt;
+        if (!cols) return std::nullopt;
         for (const ColumnDef& c : *cols)
-            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-                return c;
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0) return c;
         return std::nullopt;
     }
 
     // Money is kept to four decimals, as the currency type holds it.
     static QString stored(const std::optional<ColumnDef>& col, const Typed& v)
     {
-        if (col && col->type == AccessType::Currency)
-            return QStringLiteral("rzt_money(%1)").arg(v.sql);
+        if (col && col->type == AccessType::Currency) return QStringLiteral("rzt_money(%1)").arg(v.sql);
         return v.sql;
     }
 
@@ -1036,9 +1029,9 @@ private:
             Typed v = expr(*a.value, scope);
             sets << identifier(a.column) + QStringLiteral(" = ") + stored(findColumn(cols, a.column), v);
         }
-        QString sql = QStringLiteral("UPDATE %1 SET %2").arg(identifier(st.table), sets.join(QStringLiteral(", ")));
-        if (st.where)
-            sql += QStringLiteral(" WHERE ") + condition(*st.where, scope);
+        QString sql =
+            QStringLiteral("UPDATE %1 SET %2").arg(identifier(st.table), sets.join(QStringLiteral(", ")));
+        if (st.where) sql += QStringLiteral(" WHERE ") + condition(*st.where, scope);
         return sql;
     }
 
@@ -1046,8 +1039,7 @@ private:
     {
         Scope scope = targetScope(st);
         QString sql = QStringLiteral("DELETE FROM ") + identifier(st.table);
-        if (st.where)
-            sql += QStringLiteral(" WHERE ") + condition(*st.where, scope);
+        if (st.where) sql += QStringLiteral(" WHERE ") + condition(*st.where, scope);
         return sql;
     }
 };

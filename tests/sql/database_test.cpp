@@ -51,7 +51,8 @@ TEST(Connection, OpenRefusesWhatIsNotOurDatabaseAndWritesNothing)
     QFile(empty).open(QIODevice::WriteOnly);
 
     Database db;
-    const std::string wrongPassword = "Senha do banco de dados incorreta ou arquivo não é um banco de dados do RZT: ";
+    const std::string wrongPassword =
+        "Senha do banco de dados incorreta ou arquivo não é um banco de dados do RZT: ";
     EXPECT_EQ(failure([&] { db.open(path, "outra senha"); }), wrongPassword + path.toStdString());
     EXPECT_EQ(failure([&] { db.open(plain, t.password()); }), wrongPassword + plain.toStdString());
     EXPECT_EQ(failure([&] { db.open(empty, t.password()); }), wrongPassword + empty.toStdString());
@@ -139,7 +140,8 @@ TEST(Storage, ValuesComeBackInTheirTypes)
     EXPECT_EQ(db.scalar("SELECT cDate('31/12/2009')").toDate(), QDate(2009, 12, 31));
     // a date with a time keeps it; midnight is a plain date
     db.execute("UPDATE Versao SET DataSite = :d", {{"d", QDateTime(QDate(2024, 5, 6), QTime(10, 30))}});
-    EXPECT_EQ(db.scalar("SELECT DataSite FROM Versao").toDateTime(), QDateTime(QDate(2024, 5, 6), QTime(10, 30)));
+    EXPECT_EQ(db.scalar("SELECT DataSite FROM Versao").toDateTime(),
+              QDateTime(QDate(2024, 5, 6), QTime(10, 30)));
     db.execute("UPDATE Versao SET DataSite = :d", {{"d", QDateTime(QDate(2024, 5, 6), QTime(0, 0))}});
     EXPECT_EQ(t.rows("SELECT DataSite FROM Versao"), QStringList({"2024-05-06"}));
 }
@@ -171,7 +173,8 @@ TEST(Functions, FormatFollowsAccessWithBrazilianSeparators)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
-        const QVariant fmt = QByteArray(c.format).isEmpty() ? QVariant() : QVariant(QString::fromUtf8(c.format));
+        const QVariant fmt =
+            QByteArray(c.format).isEmpty() ? QVariant() : QVariant(QString::fromUtf8(c.format));
         EXPECT_EQ(accessFormat(c.value, fmt).toString().toStdString(), c.expected);
     }
     EXPECT_FALSE(accessFormat(QVariant(), QString("000")).isValid());

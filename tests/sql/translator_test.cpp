@@ -18,7 +18,8 @@ protected:
     void SetUp() override
     {
         auto& db = t.db();
-        db.execute("CREATE TABLE T (Id Counter PRIMARY KEY, Nome VarChar(20), Valor Double, Qtd integer, Dia date, Ok Logical)");
+        db.execute("CREATE TABLE T (Id Counter PRIMARY KEY, Nome VarChar(20), Valor Double, Qtd integer, Dia "
+                   "date, Ok Logical)");
         db.execute("INSERT INTO T (Nome, Valor, Qtd, Dia, Ok) VALUES ('Alfa', 1.5, 10, #3/01/2024#, True)");
         db.execute("INSERT INTO T (Nome, Valor, Qtd, Dia, Ok) VALUES ('beta', NULL, 3, #02/15/2024#, False)");
         db.execute("INSERT INTO T (Nome, Valor, Qtd, Dia, Ok) VALUES ('Álcool', 2, 7, #12/31/2009#, False)");
@@ -46,15 +47,22 @@ TEST_F(Dialect, SelectStatementsGiveAccessResults)
     const Case cases[] = {
         {"top", "SELECT TOP 2 Codigo FROM Produtos ORDER BY Codigo DESC", {"16", "15"}},
         {"top in scalar subquery",
-         "SELECT IIF((SELECT TOP 1 Estado FROM RZT WHERE Codigo = 1) = 'go', 'GO', 'outro')", {"GO"}},
-        {"format and text +", "SELECT (Format(Codigo, '000') + ' - ' + Nome) AS Posto FROM RZT ORDER BY Nome",
+         "SELECT IIF((SELECT TOP 1 Estado FROM RZT WHERE Codigo = 1) = 'go', 'GO', 'outro')",
+         {"GO"}},
+        {"format and text +",
+         "SELECT (Format(Codigo, '000') + ' - ' + Nome) AS Posto FROM RZT ORDER BY Nome",
          {"001 - Posto Goiano", "002 - posto paulista"}},
-        {"star after an expression", "SELECT (Format(Id, '00') + Nome) AS X, * FROM T WHERE Id = 1",
+        {"star after an expression",
+         "SELECT (Format(Id, '00') + Nome) AS X, * FROM T WHERE Id = 1",
          {"01Alfa|1|Alfa|1.5|10|2024-03-01|1"}},
-        {"qualified star", "SELECT U.*, T.Nome FROM U INNER JOIN T ON U.TId = T.Id ORDER BY U.Id",
+        {"qualified star",
+         "SELECT U.*, T.Nome FROM U INNER JOIN T ON U.TId = T.Id ORDER BY U.Id",
          {"1|1|um|Alfa", "2|1|dois|Alfa"}},
-        {"iif and isnull", "SELECT IIF(ISNULL(Valor), 0, Valor) FROM T ORDER BY Id", {"1.5", "0", "2", "-4.25"}},
-        {"mid, len, ucase, lcase", "SELECT Mid(Nome, 2, 3), Mid(Nome, 3), Len(Nome), UCase(Nome), LCase(Nome) FROM T WHERE Id = 3",
+        {"iif and isnull",
+         "SELECT IIF(ISNULL(Valor), 0, Valor) FROM T ORDER BY Id",
+         {"1.5", "0", "2", "-4.25"}},
+        {"mid, len, ucase, lcase",
+         "SELECT Mid(Nome, 2, 3), Mid(Nome, 3), Len(Nome), UCase(Nome), LCase(Nome) FROM T WHERE Id = 3",
          {"lco|cool|6|ÁLCOOL|álcool"}},
         {"int floors, keeps integers", "SELECT Int(-2.5), Int(2.5), Int(7), Int(NULL)", {"-3|2|7|NULL"}},
         {"division is floating", "SELECT 7 / 2, Qtd / 4 FROM T WHERE Id = 1", {"3.5|2.5"}},
@@ -66,44 +74,70 @@ TEST_F(Dialect, SelectStatementsGiveAccessResults)
         {"unknown + of texts", "SELECT :a + :b", {"xy"}, {{"a", "x"}, {"b", "y"}}},
         {"unknown + with null", "SELECT :a + 1", {"NULL"}, {{"a", QVariant()}}},
         {"same parameter twice", "SELECT count(*) FROM T WHERE Qtd = :q OR Id = :Q", {"2"}, {{"q", 3}}},
-        {"date literals", "SELECT Nome FROM T WHERE Dia >= #3/01/2024# OR Dia = #12/31/2009# ORDER BY Id",
+        {"date literals",
+         "SELECT Nome FROM T WHERE Dia >= #3/01/2024# OR Dia = #12/31/2009# ORDER BY Id",
          {"Alfa", "Álcool"}},
         {"date literal with leading zeros", "SELECT count(*) FROM T WHERE Dia < #01/01/2010#", {"1"}},
-        {"between", "SELECT Id FROM T WHERE Dia BETWEEN :Ini AND :Fim ORDER BY Id", {"1", "2"},
+        {"between",
+         "SELECT Id FROM T WHERE Dia BETWEEN :Ini AND :Fim ORDER BY Id",
+         {"1", "2"},
          {{"Ini", QDate(2024, 2, 15)}, {"Fim", QDate(2024, 3, 1)}}},
         {"not between", "SELECT Id FROM T WHERE Qtd NOT BETWEEN 1 AND 7 ORDER BY Id", {"1", "4"}},
         {"in list", "SELECT Id FROM T WHERE Qtd IN (3, 7) ORDER BY Id", {"2", "3"}},
         {"not in", "SELECT Id FROM T WHERE Qtd NOT IN (3, 7) ORDER BY Id", {"1", "4"}},
         {"in subquery", "SELECT Nome FROM T WHERE Id IN (SELECT TId FROM U) ORDER BY Id", {"Alfa"}},
         {"exists", "SELECT Nome FROM T WHERE EXISTS (SELECT * FROM U WHERE U.TId = T.Id)", {"Alfa"}},
-        {"like and not like", "SELECT Id FROM T WHERE Nome LIKE 'a%' AND NOT Nome LIKE '_lc%' OR Nome NOT LIKE '%a%' ORDER BY Id",
+        {"like and not like",
+         "SELECT Id FROM T WHERE Nome LIKE 'a%' AND NOT Nome LIKE '_lc%' OR Nome NOT LIKE '%a%' ORDER BY Id",
          {"1", "3"}},
-        {"is null / is not null", "SELECT Id FROM T WHERE Valor IS NULL OR Dia IS NULL ORDER BY Id", {"2", "4"}},
-        {"true and false", "SELECT Id FROM T WHERE Ok = True OR Ok = False AND Qtd = 3 ORDER BY Id", {"1", "2"}},
+        {"is null / is not null",
+         "SELECT Id FROM T WHERE Valor IS NULL OR Dia IS NULL ORDER BY Id",
+         {"2", "4"}},
+        {"true and false",
+         "SELECT Id FROM T WHERE Ok = True OR Ok = False AND Qtd = 3 ORDER BY Id",
+         {"1", "2"}},
         {"unary minus", "SELECT -Valor FROM T WHERE Id = 4", {"4.25"}},
         {"brackets and any case", "select [nome] from [t] where [ID] = 1 AND t.qtd = 10", {"Alfa"}},
         {"doubled quotes", "SELECT 'd''água' & Nome FROM T WHERE Id = 1", {"d'águaAlfa"}},
-        {"aliases used by later items", "SELECT Qtd * 2 AS A, A + 1 AS B, (B * A) AS C FROM T WHERE Id = 1",
+        {"aliases used by later items",
+         "SELECT Qtd * 2 AS A, A + 1 AS B, (B * A) AS C FROM T WHERE Id = 1",
          {"20|21|420"}},
-        {"order by an alias", "SELECT Nome, Qtd * -1 AS Neg FROM T ORDER BY Neg", {"Alfa|-10", "Álcool|-7", "beta|-3", "Etanol|0"}},
+        {"order by an alias",
+         "SELECT Nome, Qtd * -1 AS Neg FROM T ORDER BY Neg",
+         {"Alfa|-10", "Álcool|-7", "beta|-3", "Etanol|0"}},
         {"column wins over alias", "SELECT Qtd AS Valor, Valor AS V FROM T WHERE Id = 1", {"10|1.5"}},
-        {"union removes copies", "SELECT 'x' AS A FROM T UNION SELECT Nome FROM T WHERE Id = 1 ORDER BY A", {"Alfa", "x"}},
-        {"union all keeps them", "SELECT Obs FROM U WHERE Id = 1 UNION ALL SELECT Obs FROM U WHERE Id = 1", {"um", "um"}},
-        {"derived union", "SELECT D.N, Nome FROM (SELECT TId AS N FROM U WHERE Id = 1 UNION ALL SELECT TId FROM U WHERE Id = 3) AS D LEFT JOIN T ON D.N = T.Id ORDER BY D.N",
+        {"union removes copies",
+         "SELECT 'x' AS A FROM T UNION SELECT Nome FROM T WHERE Id = 1 ORDER BY A",
+         {"Alfa", "x"}},
+        {"union all keeps them",
+         "SELECT Obs FROM U WHERE Id = 1 UNION ALL SELECT Obs FROM U WHERE Id = 1",
+         {"um", "um"}},
+        {"derived union",
+         "SELECT D.N, Nome FROM (SELECT TId AS N FROM U WHERE Id = 1 UNION ALL SELECT TId FROM U WHERE Id = "
+         "3) AS D LEFT JOIN T ON D.N = T.Id ORDER BY D.N",
          {"1|Alfa", "9|NULL"}},
-        {"parenthesised joins", "SELECT U.Obs, T.Nome, P.Nome FROM ((U LEFT JOIN T ON T.Id = U.TId) LEFT JOIN RZT P ON U.Id = P.Codigo) ORDER BY U.Id",
+        {"parenthesised joins",
+         "SELECT U.Obs, T.Nome, P.Nome FROM ((U LEFT JOIN T ON T.Id = U.TId) LEFT JOIN RZT P ON U.Id = "
+         "P.Codigo) ORDER BY U.Id",
          {"um|Alfa|Posto Goiano", "dois|Alfa|posto paulista", "órfão|NULL|NULL"}},
-        {"aliases without AS", "SELECT x.Obs FROM U x INNER JOIN T y ON x.TId = y.Id WHERE y.Nome = 'ALFA' ORDER BY x.Id",
+        {"aliases without AS",
+         "SELECT x.Obs FROM U x INNER JOIN T y ON x.TId = y.Id WHERE y.Nome = 'ALFA' ORDER BY x.Id",
          {"um", "dois"}},
-        {"right join", "SELECT T.Id, U.Obs FROM U RIGHT JOIN T ON U.TId = T.Id WHERE T.Id <= 2 ORDER BY T.Id, U.Id",
+        {"right join",
+         "SELECT T.Id, U.Obs FROM U RIGHT JOIN T ON U.TId = T.Id WHERE T.Id <= 2 ORDER BY T.Id, U.Id",
          {"1|um", "1|dois", "2|NULL"}},
         {"group by and having", "SELECT TId, count(*) AS N FROM U GROUP BY TId HAVING count(*) > 1", {"1|2"}},
         {"distinct", "SELECT DISTINCT TId FROM U ORDER BY TId", {"1", "9"}},
-        {"month, year, day, cdate", "SELECT Month(Dia), Year(Dia), Day(Dia), cDate('05/03/2024') FROM T WHERE Id = 2",
+        {"month, year, day, cdate",
+         "SELECT Month(Dia), Year(Dia), Day(Dia), cDate('05/03/2024') FROM T WHERE Id = 2",
          {"2|2024|15|2024-03-05"}},
-        {"cdate of a bound date", "SELECT count(*) FROM T WHERE Dia = cDate(:Data)", {"1"}, {{"Data", QDate(2024, 3, 1)}}},
+        {"cdate of a bound date",
+         "SELECT count(*) FROM T WHERE Dia = cDate(:Data)",
+         {"1"},
+         {{"Data", QDate(2024, 3, 1)}}},
         {"format of numbers and dates",
-         "SELECT Format(7, '000'), Format(2770.5, '#,##0.00'), Format(0.125, '0.00'), Format(Dia, 'dd/mm/yyyy'), Format(Dia, 'mm'), Format(Dia, 'yyyy') FROM T WHERE Id = 1",
+         "SELECT Format(7, '000'), Format(2770.5, '#,##0.00'), Format(0.125, '0.00'), Format(Dia, "
+         "'dd/mm/yyyy'), Format(Dia, 'mm'), Format(Dia, 'yyyy') FROM T WHERE Id = 1",
          {"007|2.770,50|0,13|01/03/2024|03|2024"}},
     };
     for (const Case& c : cases) {
@@ -121,19 +155,25 @@ TEST_F(Dialect, TextComparesAsPortugueseIgnoringCaseButNotAccents)
     const Case cases[] = {
         {"case ignored", "SELECT count(*) FROM Produtos WHERE Descricao = 'óleo diesel maritimo'", {"1"}},
         {"accents kept", "SELECT count(*) FROM Produtos WHERE Descricao = 'Oleo Diesel Maritimo'", {"0"}},
-        {"like ignores case", "SELECT Codigo FROM Produtos WHERE Descricao LIKE 'óleo diesel s-10%' ORDER BY Codigo",
+        {"like ignores case",
+         "SELECT Codigo FROM Produtos WHERE Descricao LIKE 'óleo diesel s-10%' ORDER BY Codigo",
          {"15", "16"}},
         {"in list ignores case",
-         "SELECT Codigo FROM Produtos WHERE Descricao IN ('gasolina premium', 'QUEROSENE ILUMINANTE') ORDER BY Codigo",
+         "SELECT Codigo FROM Produtos WHERE Descricao IN ('gasolina premium', 'QUEROSENE ILUMINANTE') ORDER "
+         "BY Codigo",
          {"9", "10"}},
-        {"literal against a subquery", "SELECT count(*) FROM RZT WHERE 'go' = (SELECT TOP 1 Estado FROM RZT WHERE Codigo = 1)",
+        {"literal against a subquery",
+         "SELECT count(*) FROM RZT WHERE 'go' = (SELECT TOP 1 Estado FROM RZT WHERE Codigo = 1)",
          {"2"}},
         {"text function against a literal", "SELECT Nome FROM T WHERE Mid(Nome, 1, 4) = 'ALFA'", {"Alfa"}},
-        {"order: accented A among the A's", "SELECT Nome FROM T ORDER BY Nome", {"Álcool", "Alfa", "beta", "Etanol"}},
+        {"order: accented A among the A's",
+         "SELECT Nome FROM T ORDER BY Nome",
+         {"Álcool", "Alfa", "beta", "Etanol"}},
         {"order of a compound result column",
          "SELECT 0 AS Codigo, ' Todos' AS D FROM T UNION SELECT Id, Nome FROM T ORDER BY D",
          {"0| Todos", "3|Álcool", "1|Alfa", "2|beta", "4|Etanol"}},
-        {"group by text ignores case", "SELECT UCase(Nome), count(*) FROM RZT GROUP BY Nome ORDER BY Nome",
+        {"group by text ignores case",
+         "SELECT UCase(Nome), count(*) FROM RZT GROUP BY Nome ORDER BY Nome",
          {"POSTO GOIANO|1", "POSTO PAULISTA|1"}},
     };
     for (const Case& c : cases) {
@@ -148,7 +188,8 @@ TEST_F(Dialect, ChangesRunThroughTheTranslator)
     EXPECT_EQ(db.execute("INSERT INTO U (Id, TId, Obs) VALUES (4, 2, 'quatro')"), 1);
     EXPECT_EQ(db.execute("INSERT INTO U SELECT Id + 10, Id, Nome FROM T WHERE Id <= 2"), 2);
     EXPECT_EQ(db.execute("UPDATE U SET Obs = Obs + '!', TId = TId * 10 WHERE Obs LIKE 'q%' OR Id = 11"), 2);
-    EXPECT_EQ(t.rows("SELECT Id, TId, Obs FROM U WHERE Id IN (4, 11)"), QStringList({"4|20|quatro!", "11|10|Alfa!"}));
+    EXPECT_EQ(t.rows("SELECT Id, TId, Obs FROM U WHERE Id IN (4, 11)"),
+              QStringList({"4|20|quatro!", "11|10|Alfa!"}));
     EXPECT_EQ(db.execute("DELETE * FROM U WHERE Id > 10"), 2);
     EXPECT_EQ(db.execute("DELETE FROM U WHERE Obs = 'ÓRFÃO'"), 1);
     EXPECT_EQ(db.execute("UPDATE T SET Valor = Valor * 2"), 4);
@@ -158,7 +199,9 @@ TEST_F(Dialect, ChangesRunThroughTheTranslator)
 TEST_F(Dialect, MoneyIsKeptToFourDecimals)
 {
     auto& db = t.db();
-    qint64 id = t.addMovement(1, 1, QDate(2024, 3, 1), {{"Preco_A", 5.12345}, {"Preco_B", QVariant::fromValue(rzt::Currency::fromRaw(51235))}});
+    qint64 id = t.addMovement(
+        1, 1, QDate(2024, 3, 1),
+        {{"Preco_A", 5.12345}, {"Preco_B", QVariant::fromValue(rzt::Currency::fromRaw(51235))}});
     db.execute("UPDATE Dados SET Preco_A = Preco_A / 3 WHERE Codigo = :c", {{"c", id}});
     EXPECT_EQ(t.rows("SELECT Preco_A, Preco_B FROM Dados"), QStringList({"1.7078|5.1235"}));
 }
@@ -211,12 +254,15 @@ TEST_F(Dialect, MissingTablesAndColumnsAreReportedByTheEngine)
 TEST_F(Dialect, CollationIsAddedOnlyWhereNoTextColumnCarriesIt)
 {
     auto& db = t.db();
-    EXPECT_FALSE(db.translate("SELECT * FROM Dados ORDER BY Data, Codigo, Combustivel").sql.contains("COLLATE"));
+    EXPECT_FALSE(
+        db.translate("SELECT * FROM Dados ORDER BY Data, Codigo, Combustivel").sql.contains("COLLATE"));
     EXPECT_FALSE(db.translate("SELECT * FROM RZT WHERE Nome = 'x' ORDER BY Nome").sql.contains("COLLATE"));
-    EXPECT_FALSE(db.translate("SELECT * FROM Dados WHERE Data >= #01/01/2010# AND Posto = 1").sql.contains("COLLATE"));
-    const QString pesq = db.translate("SELECT 0 AS Codigo, ' Todos Combustíveis' AS Descricao FROM Produtos UNION "
-                                      "SELECT Codigo, Descricao FROM Produtos ORDER BY Descricao")
-                             .sql;
+    EXPECT_FALSE(
+        db.translate("SELECT * FROM Dados WHERE Data >= #01/01/2010# AND Posto = 1").sql.contains("COLLATE"));
+    const QString pesq =
+        db.translate("SELECT 0 AS Codigo, ' Todos Combustíveis' AS Descricao FROM Produtos UNION "
+                     "SELECT Codigo, Descricao FROM Produtos ORDER BY Descricao")
+            .sql;
     EXPECT_TRUE(pesq.endsWith("ORDER BY Descricao COLLATE PTBR")) << pesq.toStdString();
 }
 

@@ -33,7 +33,10 @@ public:
     // Rows of an Access-dialect query, each as its values in plainText form
     // joined by "|".
     static QStringList rows(sql::Database& db, const QString& accessSql, const QVariantMap& params = {});
-    QStringList rows(const QString& accessSql, const QVariantMap& params = {}) { return rows(m_db, accessSql, params); }
+    QStringList rows(const QString& accessSql, const QVariantMap& params = {})
+    {
+        return rows(m_db, accessSql, params);
+    }
 
     // Adds a station; gives its Codigo.
     qint64 addStation(const QString& nome, const QString& estado = QStringLiteral("SP"));
