@@ -31,7 +31,7 @@ QString Settings::filePath()
         return g_fileOverride;
     const QString exeDir = QCoreApplication::applicationDirPath();
     const QString beside = QDir(exeDir).filePath(QStringLiteral("RZT.conf"));
-    if (QFileInfo(exeDir).isWritable() || QFileInfo::exists(beside) && QFileInfo(beside).isWritable())
+    if (QFileInfo(exeDir).isWritable() || (QFileInfo::exists(beside) && QFileInfo(beside).isWritable()))
         return beside;
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return QDir(config).filePath(QStringLiteral("RZT/RZT.conf"));
