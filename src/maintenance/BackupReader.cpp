@@ -40,8 +40,10 @@ public:
     bool open()
     {
         const QFileInfo target(m_final);
+        // Room for the prefix and suffix within the longest file name.
+        const QString base = target.fileName().left(60);
         for (int attempt = 0; attempt < 16; ++attempt) {
-            const QString name = target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.' +
+            const QString name = target.absolutePath() + QStringLiteral("/.") + base + u'.' +
                                  QString::number(QRandomGenerator::global()->generate(), 16) +
                                  QStringLiteral(".tmp");
             m_file.setFileName(name);

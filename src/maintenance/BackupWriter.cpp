@@ -199,8 +199,11 @@ void BackupWriter::measure(const QStringList& files)
     qint64 total = 0;
     for (const QString& path : files) {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!f.open(QIODevice::ReadOnly)) {
+            b.m_error = TBackupFile::ErrRead;
+            b.m_errorDetail = QStringLiteral("%1: %2").arg(path, f.errorString());
             throw BackupError(TBackupFile::ErrRead, TBackupFile::errorText(TBackupFile::ErrRead));
+        }
         total += f.size();
     }
     b.m_sizeTotal = total;
