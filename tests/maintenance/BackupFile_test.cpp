@@ -466,6 +466,16 @@ TEST_F(BackupTest, RestoreEventsMayRenameOrRefuse)
     EXPECT_EQ(sizeSeen, 1);
 }
 
+TEST_F(BackupTest, LongestNamesStillRestore)
+{
+    const QString name = QString(120, QChar(u'ç')) + QStringLiteral(".db"); // 243 bytes in UTF-8
+    ASSERT_TRUE(bf.Backup({write("l/" + name, "x")}, path("l.bkp")));
+    write("r/" + name, "antigo");
+    ASSERT_TRUE(bf.Restaurar(path("l.bkp"), path("r")));
+    EXPECT_EQ(readAll(path("r/" + name)), QByteArray("x"));
+    EXPECT_EQ(folder("r"), QStringList{name});
+}
+
 // --- failures --------------------------------------------------------------
 
 class BackupFailureTest : public BackupTest
