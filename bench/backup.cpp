@@ -44,9 +44,10 @@ QByteArray databaseLike(qint64 size)
         QByteArray p = "PG" + QByteArray::number(page).rightJustified(8, '0') + QByteArray(6, '\0');
         while (p.size() < 4000) {
             char row[128];
-            const int n = std::snprintf(row, sizeof row, "%03u|%s|%02u/%02u/2023|%10.2f|%8.3f|", rng.bounded(50u),
-                                        fuels[rng.bounded(5u)], rng.bounded(28u) + 1, rng.bounded(12u) + 1,
-                                        rng.bounded(1000000u) / 100.0, rng.bounded(9000u) / 1000.0 + 3);
+            const int n =
+                std::snprintf(row, sizeof row, "%03u|%s|%02u/%02u/2023|%10.2f|%8.3f|", rng.bounded(50u),
+                              fuels[rng.bounded(5u)], rng.bounded(28u) + 1, rng.bounded(12u) + 1,
+                              rng.bounded(1000000u) / 100.0, rng.bounded(9000u) / 1000.0 + 3);
             p.append(row, n).append('\0');
         }
         p.resize(4096, '\0');
@@ -110,7 +111,10 @@ qint64 referencePayload(const QByteArray& data, const std::function<qint64(const
     return sum;
 }
 
-double mbps(qint64 bytes, double seconds) { return bytes / 1048576.0 / seconds; }
+double mbps(qint64 bytes, double seconds)
+{
+    return bytes / 1048576.0 / seconds;
+}
 
 void benchFile(const QString& dir, const QString& label, const QByteArray& data)
 {
@@ -146,7 +150,8 @@ void benchFile(const QString& dir, const QString& label, const QByteArray& data)
     a.open(QIODevice::ReadOnly);
     const QByteArray bytes = a.readAll();
     const qint64 ours = payload(bytes), framing = bytes.size() - ours;
-    const qint64 zlib9 = referencePayload(data, [](const QByteArray& c) { return qCompress(c, 9).size() - 4; });
+    const qint64 zlib9 =
+        referencePayload(data, [](const QByteArray& c) { return qCompress(c, 9).size() - 4; });
     auto* c12 = libdeflate_alloc_compressor(12);
     QByteArray out(Chunk, Qt::Uninitialized);
     const qint64 ld12 = referencePayload(data, [&](const QByteArray& c) {
@@ -155,23 +160,23 @@ void benchFile(const QString& dir, const QString& label, const QByteArray& data)
     libdeflate_free_compressor(c12);
 
     const qint64 n = data.size();
-    std::printf("\n== %s (%lld MiB)%s\n", qPrintable(label), n >> 20, ok ? "" : "  ** FALHA NA IDA E VOLTA **");
-    if (!toolsOk)
-        std::printf("   ** gzip/pigz falhou **\n");
+    std::printf("\n== %s (%lld MiB)%s\n", qPrintable(label), n >> 20,
+                ok ? "" : "  ** FALHA NA IDA E VOLTA **");
+    if (!toolsOk) std::printf("   ** gzip/pigz falhou **\n");
     std::printf("  %-34s %8.3f s %8.1f MiB/s\n", "TBackupFile.Backup (clMax)", tBackup, mbps(n, tBackup));
     std::printf("  %-34s %8.3f s %8.1f MiB/s\n", "gzip -9", tGzip, mbps(n, tGzip));
     if (tPigz > 0)
-        std::printf("  %-34s %8.3f s %8.1f MiB/s\n", qPrintable("pigz -9 -p " + cores), tPigz, mbps(n, tPigz));
+        std::printf("  %-34s %8.3f s %8.1f MiB/s\n", qPrintable("pigz -9 -p " + cores), tPigz,
+                    mbps(n, tPigz));
     std::printf("  %-34s %8.3f s %8.1f MiB/s\n", "TBackupFile.Restaurar", tRestore, mbps(n, tRestore));
     std::printf("  %-34s %8.3f s %8.1f MiB/s\n", "gzip -d", tGunzip, mbps(n, tGunzip));
     std::printf("  archiving vs gzip -9: %.1fx faster (target >= 5x)\n", tGzip / tBackup);
-    if (tPigz > 0)
-        std::printf("  archiving vs pigz -9: %.2fx faster (target > 1x)\n", tPigz / tBackup);
+    if (tPigz > 0) std::printf("  archiving vs pigz -9: %.2fx faster (target > 1x)\n", tPigz / tBackup);
     std::printf("  restoring vs gzip -d: %.2fx as fast (target >= 1x)\n", tGunzip / tRestore);
     std::printf("  sizes: archive %lld, gzip -9 %lld, pigz -9 %lld\n", qint64(bytes.size()), QFile(gz).size(),
                 tPigz > 0 ? QFile(pz).size() : -1LL);
-    std::printf("  archive with zlib level-9 blocks: %lld -> ours is %+.2f%% (target <= +1%%)\n", framing + zlib9,
-                100.0 * (double(bytes.size()) / double(framing + zlib9) - 1));
+    std::printf("  archive with zlib level-9 blocks: %lld -> ours is %+.2f%% (target <= +1%%)\n",
+                framing + zlib9, 100.0 * (double(bytes.size()) / double(framing + zlib9) - 1));
     std::printf("  archive with libdeflate level-12 blocks: %lld -> ours is %+.2f%%\n", framing + ld12,
                 100.0 * (double(bytes.size()) / double(framing + ld12) - 1));
     std::printf("  compression rate reported: %d%%\n", bf.CompressionRate());
@@ -189,8 +194,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const qint64 mib = argc > 1 ? QByteArray(argv[1]).toLongLong() : 64;
     QTemporaryDir dir;
-    if (!dir.isValid())
-        return 1;
+    if (!dir.isValid()) return 1;
     std::printf("backup archive benchmark, %u cores, folder %s\n", std::thread::hardware_concurrency(),
                 qPrintable(dir.path()));
     benchFile(dir.path(), "banco", databaseLike(mib << 20));

@@ -17,8 +17,9 @@ namespace {
 
 struct Place
 {
-    QTemporaryDir root{QFileInfo(QStringLiteral("/dev/shm")).isDir() ? QStringLiteral("/dev/shm/rzt-fuzz-XXXXXX")
-                                                                     : QDir::tempPath() + "/rzt-fuzz-XXXXXX"};
+    QTemporaryDir root{QFileInfo(QStringLiteral("/dev/shm")).isDir()
+                           ? QStringLiteral("/dev/shm/rzt-fuzz-XXXXXX")
+                           : QDir::tempPath() + "/rzt-fuzz-XXXXXX"};
     QString target = root.filePath(QStringLiteral("a/b/alvo"));
 };
 
@@ -32,8 +33,7 @@ bool leftovers(const QString& folder)
 {
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext())
-        if (it.next().endsWith(QLatin1String(".tmp")))
-            return true;
+        if (it.next().endsWith(QLatin1String(".tmp"))) return true;
     return false;
 }
 
@@ -43,21 +43,20 @@ QByteArray volume(const QByteArray& input, int n)
     qsizetype at = -1;
     for (int i = 0; i < n; ++i) {
         at = input.indexOf("NEXT:DISK", at + 1);
-        if (at < 0)
-            return {};
+        if (at < 0) return {};
     }
     return input.mid(at + 12);
 }
 
-void readOnce(const QByteArray& input, bool listing, bool fullPath, rzt::TRestoreMode mode, const QString& target)
+void readOnce(const QByteArray& input, bool listing, bool fullPath, rzt::TRestoreMode mode,
+              const QString& target)
 {
     rzt::TBackupFile bf;
     bf.Stream() = input;
     bf.setRestoreFullPath(fullPath);
     bf.setRestoreMode(mode);
     bf.OnError = [](int code, const QString&) {
-        if (code < 1 || code > 7)
-            std::abort();
+        if (code < 1 || code > 7) std::abort();
     };
     bf.OnIdle = [] {};
     int asked = 0;
@@ -73,11 +72,9 @@ void readOnce(const QByteArray& input, bool listing, bool fullPath, rzt::TRestor
             bf.Restaurar(rzt::TBackupFile::StreamName, target);
         }
     } catch (const rzt::BackupError& e) {
-        if (e.code() != 3 && e.code() != 5)
-            std::abort();
+        if (e.code() != 3 && e.code() != 5) std::abort();
     }
-    if (bf.Busy())
-        std::abort();
+    if (bf.Busy()) std::abort();
 }
 
 } // namespace
@@ -91,8 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto mode = rzt::TRestoreMode(size % 5);
     readOnce(input, false, (size / 5) % 2 == 1, mode, place.target);
     readOnce(input, true, false, mode, place.target);
-    if (!onlyChild(place.root.path(), QStringLiteral("a")) || !onlyChild(place.root.filePath(QStringLiteral("a")), QStringLiteral("b")) ||
-        !onlyChild(place.root.filePath(QStringLiteral("a/b")), QStringLiteral("alvo")) || leftovers(place.target))
+    if (!onlyChild(place.root.path(), QStringLiteral("a")) ||
+        !onlyChild(place.root.filePath(QStringLiteral("a")), QStringLiteral("b")) ||
+        !onlyChild(place.root.filePath(QStringLiteral("a/b")), QStringLiteral("alvo")) ||
+        leftovers(place.target))
         std::abort();
     return 0;
 }

@@ -67,7 +67,8 @@ int create(const QStringList& args)
 {
     const auto parsed = parse(args, {QStringLiteral("--volume"), QStringLiteral("--nivel")}, {});
     if (!parsed || parsed->positional.size() < 2) {
-        printErr(QStringLiteral("Uso: rzt-cli arquivo cria ARQUIVO.bkp [--volume BYTES] [--nivel 0|1|6|9] ARQUIVO…"));
+        printErr(QStringLiteral(
+            "Uso: rzt-cli arquivo cria ARQUIVO.bkp [--volume BYTES] [--nivel 0|1|6|9] ARQUIVO…"));
         return 2;
     }
     rzt::TBackupFile bf;
@@ -106,8 +107,7 @@ int create(const QStringList& args)
     QStringList volumes{archive};
     bf.OnNeedDisk = [&](quint16 disk, bool&) { volumes << rzt::TBackupFile::VolumeName(archive, disk); };
     reportErrors(bf);
-    if (!bf.Backup(files, archive))
-        return 1;
+    if (!bf.Backup(files, archive)) return 1;
     printOut(QStringLiteral("%1 arquivo(s), %2 bytes, compressão de %3%")
                  .arg(bf.FilesProcessed())
                  .arg(bf.SizeTotal())
@@ -121,8 +121,7 @@ void volumesBeside(rzt::TBackupFile& bf, const QString& archive)
 {
     bf.OnNeedDisk = [archive](quint16 disk, bool& cont) {
         const QString name = rzt::TBackupFile::VolumeName(archive, disk);
-        if (QFileInfo::exists(name))
-            return;
+        if (QFileInfo::exists(name)) return;
         printErr(QStringLiteral("Volume %1 não encontrado: %2").arg(disk).arg(name));
         cont = false;
     };
@@ -130,8 +129,7 @@ void volumesBeside(rzt::TBackupFile& bf, const QString& archive)
 
 bool archiveExists(const QString& archive)
 {
-    if (QFileInfo(archive).isFile())
-        return true;
+    if (QFileInfo(archive).isFile()) return true;
     printErr(QStringLiteral("Arquivo não encontrado: %1").arg(archive));
     return false;
 }
@@ -140,8 +138,9 @@ int extract(const QStringList& args)
 {
     const auto parsed = parse(args, {QStringLiteral("--modo")}, {QStringLiteral("--caminho-completo")});
     if (!parsed || parsed->positional.size() != 2) {
-        printErr(QStringLiteral("Uso: rzt-cli arquivo extrai ARQUIVO.bkp PASTA [--caminho-completo] "
-                                "[--modo todos|nao-sobrescreve|mais-novos|existentes|existentes-mais-novos]"));
+        printErr(
+            QStringLiteral("Uso: rzt-cli arquivo extrai ARQUIVO.bkp PASTA [--caminho-completo] "
+                           "[--modo todos|nao-sobrescreve|mais-novos|existentes|existentes-mais-novos]"));
         return 2;
     }
     rzt::TBackupFile bf;
@@ -161,13 +160,13 @@ int extract(const QStringList& args)
         bf.setRestoreMode(mode->second);
     }
     const QString archive = parsed->positional[0];
-    if (!archiveExists(archive))
-        return 1;
+    if (!archiveExists(archive)) return 1;
     volumesBeside(bf, archive);
     reportErrors(bf);
-    if (!bf.Restaurar(archive, parsed->positional[1]))
-        return 1;
-    printOut(QStringLiteral("%1 arquivo(s) restaurado(s) em %2").arg(bf.FilesProcessed()).arg(parsed->positional[1]));
+    if (!bf.Restaurar(archive, parsed->positional[1])) return 1;
+    printOut(QStringLiteral("%1 arquivo(s) restaurado(s) em %2")
+                 .arg(bf.FilesProcessed())
+                 .arg(parsed->positional[1]));
     return 0;
 }
 
@@ -178,8 +177,7 @@ int list(const QStringList& args)
         return 2;
     }
     const QString archive = args[0];
-    if (!archiveExists(archive))
-        return 1;
+    if (!archiveExists(archive)) return 1;
     rzt::TBackupFile bf;
     volumesBeside(bf, archive);
     reportErrors(bf);
@@ -189,8 +187,8 @@ int list(const QStringList& args)
     for (const auto& e : entries) {
         const QDateTime when = rzt::backup::unpackDosDateTime(e.dateTime);
         printOut(QStringLiteral("%1\t%2\t%3")
-                     .arg(e.name,
-                          when.isValid() ? br.toString(when, QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QStringLiteral("-"))
+                     .arg(e.name, when.isValid() ? br.toString(when, QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                                                 : QStringLiteral("-"))
                      .arg(e.size));
     }
     return ok ? 0 : 1;
@@ -201,12 +199,9 @@ int arquivo(const QStringList& args)
     const QString sub = args.value(0);
     const QStringList rest = args.mid(1);
     try {
-        if (sub == QLatin1String("cria"))
-            return create(rest);
-        if (sub == QLatin1String("extrai"))
-            return extract(rest);
-        if (sub == QLatin1String("lista"))
-            return list(rest);
+        if (sub == QLatin1String("cria")) return create(rest);
+        if (sub == QLatin1String("extrai")) return extract(rest);
+        if (sub == QLatin1String("lista")) return list(rest);
     } catch (const rzt::BackupError& e) {
         printErr(e.text());
         return 1;

@@ -13,11 +13,16 @@ namespace rzt {
 namespace {
 
 // Whole percentages and rates round half to even.
-qint64 roundEven(double x) { return qint64(std::nearbyint(x)); }
+qint64 roundEven(double x)
+{
+    return qint64(std::nearbyint(x));
+}
 
 } // namespace
 
-BackupError::BackupError(int code, const QString& text) : std::runtime_error(text.toStdString()), m_code(code) {}
+BackupError::BackupError(int code, const QString& text) : std::runtime_error(text.toStdString()), m_code(code)
+{
+}
 
 QString TBackupFile::errorText(int code)
 {
@@ -40,7 +45,10 @@ QString TBackupFile::errorText(int code)
     }
 }
 
-QString TBackupFile::VolumeName(const QString& archive, int volume) { return backup::volumeName(archive, volume); }
+QString TBackupFile::VolumeName(const QString& archive, int volume)
+{
+    return backup::volumeName(archive, volume);
+}
 
 TBackupFile::TBackupFile() = default;
 TBackupFile::~TBackupFile() = default;
@@ -48,14 +56,12 @@ TBackupFile::~TBackupFile() = default;
 void TBackupFile::setBackupMode(TBackupMode mode)
 {
     m_backupMode = mode;
-    if (mode == bmIncremental)
-        m_setArchiveFlag = true;
+    if (mode == bmIncremental) m_setArchiveFlag = true;
 }
 
 int TBackupFile::CompressionRate() const
 {
-    if (m_sizeTotal <= 0)
-        return 0;
+    if (m_sizeTotal <= 0) return 0;
     return int(100 - roundEven(double(m_compressedBytes) * 100.0 / double(m_sizeTotal)));
 }
 
@@ -63,8 +69,7 @@ bool TBackupFile::begin()
 {
     // A run started from an event of a running one would tear its state
     // apart; it is refused instead.
-    if (m_busy)
-        return false;
+    if (m_busy) return false;
     m_busy = true;
     m_error = NoError;
     m_errorDetail.clear();
@@ -78,8 +83,7 @@ void TBackupFile::finish()
 {
     progress(QString(), -1);
     m_busy = false;
-    if (m_error == NoError)
-        return;
+    if (m_error == NoError) return;
     if (OnError)
         OnError(m_error, errorText(m_error));
     else
@@ -103,8 +107,7 @@ bool TBackupFile::askDisk(int volume)
     else
         cont = showMessage(QStringLiteral("Insira o disco %1 e clique em OK para continuar.").arg(volume),
                            QStringLiteral("Confirmação"), MessageIcon::Information, Ok | Cancel) == Ok;
-    if (!cont)
-        m_continue = false;
+    if (!cont) m_continue = false;
     return m_continue;
 }
 
@@ -115,8 +118,7 @@ void TBackupFile::idle()
         return;
     }
     auto* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread())
-        QCoreApplication::processEvents();
+    if (app && QThread::currentThread() == app->thread()) QCoreApplication::processEvents();
 }
 
 // done < 0 reports 100 % (the end of a run).
@@ -124,14 +126,14 @@ bool TBackupFile::progress(const QString& fileName, qint64 done)
 {
     TPercentage percent = 100;
     if (done >= 0 && m_sizeTotal > 0)
-        percent = TPercentage(std::clamp<qint64>(roundEven(double(done) * 100.0 / double(m_sizeTotal)), 0, 100));
+        percent =
+            TPercentage(std::clamp<qint64>(roundEven(double(done) * 100.0 / double(m_sizeTotal)), 0, 100));
     else if (done == 0)
         percent = 0;
     if (OnProgress) {
         bool cont = true;
         OnProgress(fileName, percent, cont);
-        if (!cont)
-            m_continue = false;
+        if (!cont) m_continue = false;
     }
     return m_continue;
 }

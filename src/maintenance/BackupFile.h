@@ -46,9 +46,9 @@ private:
 // One file of an archive, as listed by Listar().
 struct BackupEntry
 {
-    QString name;       // as stored (full path of the archived file)
-    quint32 dateTime;   // packed MS-DOS local date-time
-    qint64 size;        // bytes once expanded
+    QString name;     // as stored (full path of the archived file)
+    quint32 dateTime; // packed MS-DOS local date-time
+    qint64 size;      // bytes once expanded
 };
 
 class TBackupFile
@@ -56,13 +56,13 @@ class TBackupFile
 public:
     enum Error {
         NoError = 0,
-        ErrRead = 1,         // a file to archive or restore could not be read or written
-        ErrOverwrite = 2,    // kept for its text; no run produces it
-        ErrHeader = 3,       // the archive header could not be read
-        ErrWrite = 4,        // the archive or a next volume could not be created or written
-        ErrInvalidType = 5,  // file data without the block marker
-        ErrCompression = 6,  // a chunk could not be compressed or expanded
-        ErrFileId = 7,       // the temporary file-identification list could not be created
+        ErrRead = 1,        // a file to archive or restore could not be read or written
+        ErrOverwrite = 2,   // kept for its text; no run produces it
+        ErrHeader = 3,      // the archive header could not be read
+        ErrWrite = 4,       // the archive or a next volume could not be created or written
+        ErrInvalidType = 5, // file data without the block marker
+        ErrCompression = 6, // a chunk could not be compressed or expanded
+        ErrFileId = 7,      // the temporary file-identification list could not be created
     };
     static QString errorText(int code);
 

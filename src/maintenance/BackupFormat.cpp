@@ -43,16 +43,13 @@ bool validUtf8(const QByteArray& bytes)
         } else {
             return false;
         }
-        if (i + extra >= n)
-            return false;
+        if (i + extra >= n) return false;
         unsigned cp = c & (0x3F >> extra);
         for (int k = 1; k <= extra; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
+            if ((p[i + k] & 0xC0) != 0x80) return false;
             cp = cp << 6 | (p[i + k] & 0x3F);
         }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
         i += extra + 1;
     }
     return true;
@@ -61,12 +58,14 @@ bool validUtf8(const QByteArray& bytes)
 bool readsAsUtf8(const QByteArray& bytes)
 {
     for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return validUtf8(bytes);
+        if (static_cast<unsigned char>(c) >= 0x80) return validUtf8(bytes);
     return false;
 }
 
-bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+bool isSeparator(QChar c)
+{
+    return c == u'/' || c == u'\\';
+}
 
 bool isDrive(const QString& part)
 {
@@ -80,10 +79,8 @@ quint32 packDosDateTime(const QDateTime& when)
     const QDateTime local = when.toLocalTime();
     const QDate d = local.date();
     const QTime t = local.time();
-    if (!d.isValid() || d.year() < 1980)
-        return packFields(1980, 1, 1, 0, 0, 0);
-    if (d.year() > 2107)
-        return packFields(2107, 12, 31, 23, 59, 58);
+    if (!d.isValid() || d.year() < 1980) return packFields(1980, 1, 1, 0, 0, 0);
+    if (d.year() > 2107) return packFields(2107, 12, 31, 23, 59, 58);
     return packFields(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
@@ -92,8 +89,7 @@ QDateTime unpackDosDateTime(quint32 packed)
     const quint32 date = packed >> 16, time = packed & 0xFFFF;
     const QDate d(int(date >> 9) + 1980, int(date >> 5 & 15), int(date & 31));
     const QTime t(int(time >> 11), int(time >> 5 & 63), int(time & 31) * 2);
-    if (!d.isValid() || !t.isValid())
-        return {};
+    if (!d.isValid() || !t.isValid()) return {};
     return QDateTime(d, t);
 }
 
@@ -109,10 +105,8 @@ std::optional<QByteArray> toWindows1252(const QString& text)
         }
         int found = -1;
         for (int i = 0; i < 32; ++i)
-            if (Cp1252High[i] == u)
-                found = i;
-        if (found < 0)
-            return std::nullopt;
+            if (Cp1252High[i] == u) found = i;
+        if (found < 0) return std::nullopt;
         out.append(char(0x80 + found));
     }
     return out;
@@ -131,8 +125,7 @@ QString fromWindows1252(const QByteArray& bytes)
 
 QByteArray encodeName(const QString& name)
 {
-    if (auto ansi = toWindows1252(name); ansi && !readsAsUtf8(*ansi))
-        return *ansi;
+    if (auto ansi = toWindows1252(name); ansi && !readsAsUtf8(*ansi)) return *ansi;
     return name.toUtf8();
 }
 
@@ -145,20 +138,17 @@ QString volumeName(const QString& archive, int volume)
 {
     const qsizetype slash = archive.lastIndexOf(u'/');
     qsizetype dot = archive.lastIndexOf(u'.');
-    if (dot <= slash)
-        dot = archive.size();
+    if (dot <= slash) dot = archive.size();
     return archive.left(dot) + u'.' + QStringLiteral("%1").arg(volume, 3, 10, QLatin1Char('0'));
 }
 
 std::optional<QStringList> restoredComponents(const QString& storedName, bool fullPath)
 {
-    if (storedName.contains(QChar(0)))
-        return std::nullopt;
+    if (storedName.contains(QChar(0))) return std::nullopt;
     static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
     if (!fullPath) {
         const QString last = storedName.split(separators).last();
-        if (last.isEmpty() || last == u"." || last == u"..")
-            return std::nullopt;
+        if (last.isEmpty() || last == u"." || last == u"..") return std::nullopt;
         return QStringList{last};
     }
     QString rest = storedName;
@@ -166,20 +156,15 @@ std::optional<QStringList> restoredComponents(const QString& storedName, bool fu
         rest.remove(0, 3);
     else if (!rest.isEmpty() && isSeparator(rest[0]))
         rest.remove(0, 1);
-    if (rest.isEmpty() || isSeparator(rest[0]))
-        return std::nullopt;
+    if (rest.isEmpty() || isSeparator(rest[0])) return std::nullopt;
     const QStringList raw = rest.split(separators);
-    if (raw.last().isEmpty() || raw.last() == u".")
-        return std::nullopt;
+    if (raw.last().isEmpty() || raw.last() == u".") return std::nullopt;
     QStringList parts;
     for (const QString& part : raw) {
-        if (part == u".." || isDrive(part))
-            return std::nullopt;
-        if (!part.isEmpty() && part != u".")
-            parts << part;
+        if (part == u".." || isDrive(part)) return std::nullopt;
+        if (!part.isEmpty() && part != u".") parts << part;
     }
-    if (parts.isEmpty())
-        return std::nullopt;
+    if (parts.isEmpty()) return std::nullopt;
     return parts;
 }
 

@@ -31,10 +31,8 @@ public:
     explicit OutputFile(QString finalName) : m_final(std::move(finalName)) {}
     ~OutputFile()
     {
-        if (m_file.isOpen())
-            m_file.close();
-        if (!m_committed && !m_file.fileName().isEmpty())
-            QFile::remove(m_file.fileName());
+        if (m_file.isOpen()) m_file.close();
+        if (!m_committed && !m_file.fileName().isEmpty()) QFile::remove(m_file.fileName());
     }
 
     bool open()
@@ -47,8 +45,7 @@ public:
                                  QString::number(QRandomGenerator::global()->generate(), 16) +
                                  QStringLiteral(".tmp");
             m_file.setFileName(name);
-            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                return true;
+            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
             m_file.setFileName(QString());
         }
         return false;
@@ -59,18 +56,14 @@ public:
 
     bool commit(quint32 dosTime)
     {
-        if (!m_file.flush())
-            return false;
+        if (!m_file.flush()) return false;
         if (const QDateTime when = unpackDosDateTime(dosTime); when.isValid())
             m_file.setFileTime(when, QFileDevice::FileModificationTime);
-        if (QFileInfo::exists(m_final))
-            m_file.setPermissions(QFile::permissions(m_final));
+        if (QFileInfo::exists(m_final)) m_file.setPermissions(QFile::permissions(m_final));
         // The data must be on disk before the name points at it.
-        if (::fdatasync(m_file.handle()) != 0)
-            return false;
+        if (::fdatasync(m_file.handle()) != 0) return false;
         m_file.close();
-        if (m_file.error() != QFileDevice::NoError)
-            return false;
+        if (m_file.error() != QFileDevice::NoError) return false;
         if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
                         QFile::encodeName(m_final).constData()) != 0)
             return false;
@@ -90,18 +83,15 @@ QString matchCase(const QString& folder, const QString& name, bool wantFolder)
 {
     const QString exact = folder + u'/' + name;
     const QFileInfo exactInfo(exact);
-    if (exactInfo.exists() || exactInfo.isSymLink())
-        return exact;
+    if (exactInfo.exists() || exactInfo.isSymLink()) return exact;
     const QDir dir(folder);
-    if (!dir.exists())
-        return exact;
+    if (!dir.exists()) return exact;
     QString found;
     const auto entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& e : entries) {
         if (e.compare(name, Qt::CaseInsensitive) != 0 || QFileInfo(dir.filePath(e)).isDir() != wantFolder)
             continue;
-        if (!found.isEmpty())
-            return exact; // several candidates: guess none
+        if (!found.isEmpty()) return exact; // several candidates: guess none
         found = e;
     }
     return found.isEmpty() ? exact : folder + u'/' + found;
@@ -116,7 +106,8 @@ public:
                  QList<BackupEntry>* listing)
         : b(owner), m_source(source), m_listing(listing)
     {
-        m_target = QDir::cleanPath(QDir(targetPath.isEmpty() ? QDir::currentPath() : targetPath).absolutePath());
+        m_target =
+            QDir::cleanPath(QDir(targetPath.isEmpty() ? QDir::currentPath() : targetPath).absolutePath());
     }
 
     // One whole read of an archive, from the checks before it to the report
@@ -175,8 +166,7 @@ bool BackupReader::openVolume(const QString& name)
         return true;
     }
     auto file = std::make_unique<QFile>(name);
-    if (!file->open(QIODevice::ReadOnly))
-        return false;
+    if (!file->open(QIODevice::ReadOnly)) return false;
     m_in = std::move(file);
     return true;
 }
@@ -189,17 +179,16 @@ bool BackupReader::readExact(char* data, qint64 size)
 bool BackupReader::readInt(qint32& value)
 {
     unsigned char bytes[4];
-    if (!readExact(reinterpret_cast<char*>(bytes), 4))
-        return false;
-    value = qint32(quint32(bytes[0]) | quint32(bytes[1]) << 8 | quint32(bytes[2]) << 16 | quint32(bytes[3]) << 24);
+    if (!readExact(reinterpret_cast<char*>(bytes), 4)) return false;
+    value = qint32(quint32(bytes[0]) | quint32(bytes[1]) << 8 | quint32(bytes[2]) << 16 |
+                   quint32(bytes[3]) << 24);
     return true;
 }
 
 bool BackupReader::readName(QByteArray& name)
 {
     qint32 length;
-    if (!readInt(length))
-        return truncated();
+    if (!readInt(length)) return truncated();
     if (length < 0 || length > MaxNameLength || length > m_in->size() - m_in->pos())
         return failRead(QStringLiteral("nome de entrada inválido"));
     name.resize(length);
@@ -212,8 +201,7 @@ void BackupReader::readHeader()
         b.m_error = TBackupFile::ErrHeader;
         return BackupError(TBackupFile::ErrHeader, TBackupFile::errorText(TBackupFile::ErrHeader));
     };
-    if (!openVolume(m_source))
-        throw unreadable();
+    if (!openVolume(m_source)) throw unreadable();
     qint32 titleLength, sizeTotal, filesTotal;
     if (!readInt(titleLength) || titleLength < 0 || titleLength > m_in->size() - m_in->pos() ||
         m_in->skip(titleLength) != titleLength || !readInt(sizeTotal) || !readInt(filesTotal))
@@ -236,8 +224,7 @@ void BackupReader::run()
             break;
         }
         if (name.startsWith(NextDiskPrefix)) {
-            if (!nextVolume(name))
-                break;
+            if (!nextVolume(name)) break;
         } else if (!commitPending() || !entry(name)) {
             break;
         }
@@ -247,11 +234,9 @@ void BackupReader::run()
 
 bool BackupReader::commitPending()
 {
-    if (!m_pending)
-        return true;
+    if (!m_pending) return true;
     auto out = std::move(m_pending);
-    if (b.OnFileRestored)
-        b.OnFileRestored(out->finalName(), out->file());
+    if (b.OnFileRestored) b.OnFileRestored(out->finalName(), out->file());
     if (!out->commit(m_dosTime))
         return failRead(QStringLiteral("não foi possível gravar %1").arg(out->finalName()));
     ++b.m_filesProcessed;
@@ -261,8 +246,7 @@ bool BackupReader::commitPending()
 bool BackupReader::entry(const QByteArray& name)
 {
     qint32 dosTime;
-    if (!readInt(dosTime))
-        return truncated();
+    if (!readInt(dosTime)) return truncated();
     m_dosTime = quint32(dosTime);
     const QString stored = decodeName(name);
     m_display = stored;
@@ -274,11 +258,9 @@ bool BackupReader::entry(const QByteArray& name)
         m_listing->append({stored, m_dosTime, 0});
     } else {
         QString output = outputName(stored);
-        if (output.isEmpty())
-            return failRead(QStringLiteral("nome fora da pasta de destino"));
+        if (output.isEmpty()) return failRead(QStringLiteral("nome fora da pasta de destino"));
         bool restore = decide(output, m_dosTime);
-        if (b.OnRestoreFile)
-            b.OnRestoreFile(output, dosTime, restore);
+        if (b.OnRestoreFile) b.OnRestoreFile(output, dosTime, restore);
         if (restore) {
             const QString folder = QFileInfo(output).absolutePath();
             QDir().mkpath(folder);
@@ -287,8 +269,7 @@ bool BackupReader::entry(const QByteArray& name)
         m_display = output;
         if (restore) {
             m_pending = std::make_unique<OutputFile>(output);
-            if (!m_pending->open())
-                return failRead(QStringLiteral("não foi possível criar %1").arg(output));
+            if (!m_pending->open()) return failRead(QStringLiteral("não foi possível criar %1").arg(output));
             m_mode = Mode::Restore;
         }
     }
@@ -298,8 +279,7 @@ bool BackupReader::entry(const QByteArray& name)
 QString BackupReader::outputName(const QString& stored)
 {
     const auto parts = restoredComponents(stored, b.m_restoreFullPath);
-    if (!parts)
-        return {};
+    if (!parts) return {};
     QString path = m_target;
     for (qsizetype i = 0; i < parts->size(); ++i)
         path = matchCase(path, parts->at(i), i + 1 < parts->size());
@@ -336,16 +316,13 @@ bool BackupReader::nextVolume(const QByteArray& name)
         ok = ok && c >= '0' && c <= '9';
     const int volume = ok ? digits.toInt() : 0;
     // Volumes follow one another; anything else would read in circles.
-    if (volume <= m_volume)
-        return failRead(QStringLiteral("entrada de volume inválida"));
+    if (volume <= m_volume) return failRead(QStringLiteral("entrada de volume inválida"));
     m_in.reset();
     const QString file = m_source == TBackupFile::StreamName ? m_source : volumeName(m_source, volume);
     do {
-        if (!b.askDisk(volume))
-            return false;
+        if (!b.askDisk(volume)) return false;
     } while (m_source != TBackupFile::StreamName && !QFileInfo::exists(file) && b.m_continue);
-    if (!openVolume(file))
-        return failRead(QStringLiteral("não foi possível abrir %1").arg(file));
+    if (!openVolume(file)) return failRead(QStringLiteral("não foi possível abrir %1").arg(file));
     m_volume = volume;
     return expandBlocks();
 }
@@ -354,29 +331,22 @@ bool BackupReader::expandBlocks()
 {
     const bool expanding = m_mode != Mode::Skip;
     char marker[4];
-    if (!readExact(marker, 4))
-        return truncated();
+    if (!readExact(marker, 4)) return truncated();
     if (std::memcmp(marker, BlockMarker, 4) != 0) {
-        if (expanding)
-            return failRead(TBackupFile::errorText(TBackupFile::ErrInvalidType));
+        if (expanding) return failRead(TBackupFile::errorText(TBackupFile::ErrInvalidType));
         b.m_error = TBackupFile::ErrInvalidType;
         throw BackupError(TBackupFile::ErrInvalidType, TBackupFile::errorText(TBackupFile::ErrInvalidType));
     }
     for (;;) {
         qint32 length;
-        if (!readInt(length))
-            return truncated();
-        if (length == 0)
-            return true;
+        if (!readInt(length)) return truncated();
+        if (length == 0) return true;
         const qint64 size = length > 0 ? qint64(length) : -qint64(length);
-        if (size > ChunkSize)
-            return failRead(QStringLiteral("bloco de %1 bytes").arg(size));
+        if (size > ChunkSize) return failRead(QStringLiteral("bloco de %1 bytes").arg(size));
         if (!expanding) {
-            if (m_in->skip(size) != size)
-                return truncated();
+            if (m_in->skip(size) != size) return truncated();
         } else {
-            if (!readExact(m_block, size))
-                return truncated();
+            if (!readExact(m_block, size)) return truncated();
             const char* data = m_block;
             qint64 produced = size;
             if (length > 0) {
@@ -389,28 +359,23 @@ bool BackupReader::expandBlocks()
             }
             if (m_mode == Mode::Restore && m_pending->file().write(data, produced) != produced)
                 return failRead(m_pending->file().errorString());
-            if (m_mode == Mode::Count)
-                m_listing->last().size += produced;
+            if (m_mode == Mode::Count) m_listing->last().size += produced;
             m_written += produced;
         }
         b.m_compressedBytes += size;
         b.idle();
-        if (expanding)
-            b.progress(m_display, m_written);
-        if (!b.m_continue)
-            return false;
+        if (expanding) b.progress(m_display, m_written);
+        if (!b.m_continue) return false;
     }
 }
 
 bool BackupReader::execute(TBackupFile& b, const QString& source, const QString& targetPath,
                            QList<BackupEntry>* listing)
 {
-    if (b.m_busy)
-        return false;
+    if (b.m_busy) return false;
     b.m_error = TBackupFile::NoError;
     b.m_filesProcessed = 0;
-    if (source != TBackupFile::StreamName && !QFileInfo::exists(source))
-        return false;
+    if (source != TBackupFile::StreamName && !QFileInfo::exists(source)) return false;
     b.begin();
     {
         BackupReader reader(b, source, targetPath, listing);

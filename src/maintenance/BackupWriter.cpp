@@ -38,9 +38,15 @@ int libdeflateLevel(TCompressionLevel level)
     return 6;
 }
 
-int workerThreads() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
+int workerThreads()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
 
-bool hasWildcard(const QString& name) { return name.contains(u'*') || name.contains(u'?') || name.contains(u'['); }
+bool hasWildcard(const QString& name)
+{
+    return name.contains(u'*') || name.contains(u'?') || name.contains(u'[');
+}
 
 // Reads up to one chunk; -1 on a read error.
 int readChunk(QFile& in, char* buffer)
@@ -48,10 +54,8 @@ int readChunk(QFile& in, char* buffer)
     int got = 0;
     while (got < ChunkSize) {
         const qint64 n = in.read(buffer + got, ChunkSize - got);
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
+        if (n < 0) return -1;
+        if (n == 0) break;
         got += int(n);
     }
     return got;
@@ -77,12 +81,10 @@ public:
             pattern = m.captured(1).trimmed();
             recurse = true;
         }
-        if (pattern.isEmpty())
-            return;
+        if (pattern.isEmpty()) return;
         const QFileInfo info(pattern);
         QString name = info.fileName();
-        if (name == u"*.*")
-            name = QStringLiteral("*");
+        if (name == u"*.*") name = QStringLiteral("*");
         collect(info.absolutePath(), name, recurse);
     }
 
@@ -93,8 +95,8 @@ private:
     {
         const QDir dir(folder);
         if (recurse) {
-            const auto subdirs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System |
-                                                   QDir::NoSymLinks,
+            const auto subdirs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden |
+                                                   QDir::System | QDir::NoSymLinks,
                                                QDir::Name);
             for (const QString& sub : subdirs)
                 collect(dir.filePath(sub), name, true);
@@ -112,10 +114,8 @@ private:
     void consider(const QString& path)
     {
         const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-        if (full == m_target || m_seen.contains(full))
-            return;
-        if (m_incremental && !archiveFlagSet(full))
-            return;
+        if (full == m_target || m_seen.contains(full)) return;
+        if (m_incremental && !archiveFlagSet(full)) return;
         m_seen.insert(full);
         m_files << full;
     }
@@ -171,26 +171,21 @@ bool BackupWriter::run(const QStringList& filelist)
 
     b.progress(QString(), 0);
     measure(files);
-    if (b.m_saveFileId && !writeFileList(files))
-        return false;
-    if (m_hasFileList)
-        files.prepend(m_fileList.fileName());
+    if (b.m_saveFileId && !writeFileList(files)) return false;
+    if (m_hasFileList) files.prepend(m_fileList.fileName());
     b.m_filesTotal = int(files.size()) - (m_hasFileList ? 1 : 0);
 
-    if (!openVolume())
-        return false;
+    if (!openVolume()) return false;
     const QByteArray title = encodeName(b.m_title);
     if (!putInt(qint32(title.size())) || !put(title.constData(), title.size()) ||
         !putInt(qint32(quint32(b.m_sizeTotal))) || !putInt(qint32(b.m_filesTotal)))
         return false;
 
     for (qsizetype i = 0; i < files.size() && b.m_continue; ++i)
-        if (QFileInfo::exists(files[i]))
-            archive(files[i], m_hasFileList && i == 0);
+        if (QFileInfo::exists(files[i])) archive(files[i], m_hasFileList && i == 0);
 
     bool done = false;
-    if (b.m_continue)
-        done = putInt(0);
+    if (b.m_continue) done = putInt(0);
     return closeVolume() && done;
 }
 
@@ -255,8 +250,7 @@ bool BackupWriter::openVolume()
 
 bool BackupWriter::closeVolume()
 {
-    if (!m_out)
-        return b.m_error == TBackupFile::NoError;
+    if (!m_out) return b.m_error == TBackupFile::NoError;
     bool ok = true;
     if (auto* file = qobject_cast<QFile*>(m_out.get()); file && !file->flush()) {
         ok = false;
@@ -269,8 +263,7 @@ bool BackupWriter::closeVolume()
 
 bool BackupWriter::put(const char* data, qint64 size)
 {
-    if (size == 0)
-        return true;
+    if (size == 0) return true;
     if (m_out->write(data, size) != size) {
         b.fail(TBackupFile::ErrWrite, m_out->errorString());
         return false;
@@ -293,8 +286,7 @@ bool BackupWriter::putName(const QByteArray& name)
 
 void BackupWriter::archive(const QString& path, bool isFileList)
 {
-    if (!putName(isFileList ? QByteArray(FileListName) : encodeName(path.trimmed())))
-        return;
+    if (!putName(isFileList ? QByteArray(FileListName) : encodeName(path.trimmed()))) return;
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
         b.fail(TBackupFile::ErrRead, QStringLiteral("%1: %2").arg(path, in.errorString()));
@@ -303,24 +295,18 @@ void BackupWriter::archive(const QString& path, bool isFileList)
     // Taken before reading, so that a change made meanwhile keeps the file
     // marked for the next incremental run.
     const auto signature = archiveSignature(path);
-    if (!putInt(qint32(packDosDateTime(QFileInfo(path).lastModified()))) || !writeData(in, path))
-        return;
-    if (!b.m_continue)
-        return;
-    if (!isFileList)
-        ++b.m_filesProcessed;
-    if (b.m_setArchiveFlag && !isFileList && signature)
-        clearArchiveFlag(path, *signature);
+    if (!putInt(qint32(packDosDateTime(QFileInfo(path).lastModified()))) || !writeData(in, path)) return;
+    if (!b.m_continue) return;
+    if (!isFileList) ++b.m_filesProcessed;
+    if (b.m_setArchiveFlag && !isFileList && signature) clearArchiveFlag(path, *signature);
 }
 
 bool BackupWriter::volumeFull() const
 {
-    if (b.m_maxSize <= 0)
-        return false;
+    if (b.m_maxSize <= 0) return false;
     // A further volume takes at least one block, or a tiny limit would
     // change volumes for ever without writing anything.
-    if (m_volume > 1 && !m_blockInVolume)
-        return false;
+    if (m_volume > 1 && !m_blockInVolume) return false;
     return m_pos >= qint64(b.m_maxSize) - VolumeReserve;
 }
 
@@ -349,8 +335,7 @@ bool BackupWriter::writeData(QFile& in, const QString& displayName)
 
     bool endOfFile = false;
     for (;;) {
-        if (!put(BlockMarker, 4))
-            return false;
+        if (!put(BlockMarker, 4)) return false;
         bool full = false;
         for (;;) {
             while (!endOfFile && !pipe.full()) {
@@ -365,8 +350,7 @@ bool BackupWriter::writeData(QFile& in, const QString& displayName)
                 else
                     pipe.submit();
             }
-            if (pipe.empty() || !b.m_continue)
-                break;
+            if (pipe.empty() || !b.m_continue) break;
             if (volumeFull()) {
                 full = true;
                 break;
@@ -374,8 +358,7 @@ bool BackupWriter::writeData(QFile& in, const QString& displayName)
             const Chunk& c = pipe.oldest();
             const bool stored = c.outputLength == 0;
             const int length = stored ? c.inputLength : c.outputLength;
-            if (!putInt(stored ? -length : length) || !put(stored ? c.input : c.output, length))
-                return false;
+            if (!putInt(stored ? -length : length) || !put(stored ? c.input : c.output, length)) return false;
             m_bytesRead += c.inputLength;
             b.m_compressedBytes += length;
             m_blockInVolume = true;
@@ -383,12 +366,9 @@ bool BackupWriter::writeData(QFile& in, const QString& displayName)
             b.idle();
             b.progress(displayName, m_bytesRead);
         }
-        if (!putInt(0))
-            return false;
-        if (!full || !b.m_continue)
-            return true;
-        if (!changeVolume())
-            return false;
+        if (!putInt(0)) return false;
+        if (!full || !b.m_continue) return true;
+        if (!changeVolume()) return false;
     }
 }
 
@@ -400,17 +380,14 @@ bool BackupWriter::changeVolume()
     }
     ++m_volume;
     const QByteArray entry = NextDiskPrefix + QByteArray::number(m_volume).rightJustified(3, '0');
-    if (!putName(entry) || !closeVolume())
-        return false;
-    if (!b.askDisk(m_volume))
-        return false;
+    if (!putName(entry) || !closeVolume()) return false;
+    if (!b.askDisk(m_volume)) return false;
     return openVolume();
 }
 
 bool TBackupFile::Backup(const QStringList& filelist, const QString& target)
 {
-    if (!begin())
-        return false;
+    if (!begin()) return false;
     m_filesTotal = 0;
     m_sizeTotal = 0;
     bool done = false;

@@ -12,15 +12,13 @@ namespace {
 // already compressed) rarely shrinks; only then is the cheap probe worth it.
 double entropy(const unsigned char* p, int n)
 {
-    if (n == 0)
-        return 0;
+    if (n == 0) return 0;
     int counts[256] = {};
     for (int i = 0; i < n; ++i)
         ++counts[p[i]];
     double sum = 0;
     for (int c : counts)
-        if (c)
-            sum += c * std::log2(double(c));
+        if (c) sum += c * std::log2(double(c));
     return std::log2(double(n)) - sum / n;
 }
 
@@ -30,11 +28,9 @@ constexpr double ProbeEntropy = 7.9;
 
 ChunkCompressor::ChunkCompressor(int level) : m_level(level)
 {
-    if (level == 0)
-        return;
+    if (level == 0) return;
     m_main = libdeflate_alloc_compressor(level);
-    if (level > 1)
-        m_probe = libdeflate_alloc_compressor(1);
+    if (level > 1) m_probe = libdeflate_alloc_compressor(1);
 }
 
 ChunkCompressor::~ChunkCompressor()
@@ -43,13 +39,15 @@ ChunkCompressor::~ChunkCompressor()
     libdeflate_free_compressor(m_probe);
 }
 
-bool ChunkCompressor::valid() const { return m_level == 0 || (m_main && (m_level == 1 || m_probe)); }
+bool ChunkCompressor::valid() const
+{
+    return m_level == 0 || (m_main && (m_level == 1 || m_probe));
+}
 
 int ChunkCompressor::compress(const char* in, int n, char* out)
 {
     // A stream of stored deflate blocks is always longer than its data.
-    if (m_level == 0 || n == 0)
-        return 0;
+    if (m_level == 0 || n == 0) return 0;
     // When even the fastest level cannot make high-entropy data fit, the
     // slow level will not either (short of a few bytes): store at once.
     if (m_probe && entropy(reinterpret_cast<const unsigned char*>(in), n) >= ProbeEntropy &&
@@ -62,7 +60,10 @@ int ChunkCompressor::compress(const char* in, int n, char* out)
 
 ChunkExpander::ChunkExpander() : m_d(libdeflate_alloc_decompressor()) {}
 
-ChunkExpander::~ChunkExpander() { libdeflate_free_decompressor(m_d); }
+ChunkExpander::~ChunkExpander()
+{
+    libdeflate_free_decompressor(m_d);
+}
 
 int ChunkExpander::expand(const char* in, int n, char* out)
 {
@@ -82,8 +83,7 @@ ChunkPipeline::ChunkPipeline(int level, int threads) : m_store(level == 0)
         m_compressors.push_back(std::make_unique<ChunkCompressor>(level));
         m_valid = m_valid && m_compressors.back()->valid();
     }
-    if (!m_valid)
-        return;
+    if (!m_valid) return;
     for (int i = 0; i < workers; ++i)
         m_threads.emplace_back([this, i] { work(i); });
 }
@@ -99,7 +99,10 @@ ChunkPipeline::~ChunkPipeline()
         t.join();
 }
 
-Chunk& ChunkPipeline::nextFree() { return *m_slots[size_t((m_head + m_count) % int(m_slots.size()))]; }
+Chunk& ChunkPipeline::nextFree()
+{
+    return *m_slots[size_t((m_head + m_count) % int(m_slots.size()))];
+}
 
 void ChunkPipeline::submit()
 {
@@ -141,8 +144,7 @@ void ChunkPipeline::work(int worker)
         {
             std::unique_lock lock(m_mutex);
             m_workReady.wait(lock, [this] { return m_quit || !m_jobs.empty(); });
-            if (m_quit)
-                return;
+            if (m_quit) return;
             index = m_jobs.front();
             m_jobs.pop_front();
         }

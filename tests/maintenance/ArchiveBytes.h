@@ -20,7 +20,10 @@ inline QByteArray int32(qint32 v)
 inline const QByteArray Marker("EC2\0", 4);
 
 // A zlib stream written by Qt's own zlib (qCompress prefixes the length).
-inline QByteArray zlibByQt(const QByteArray& data, int level) { return qCompress(data, level).mid(4); }
+inline QByteArray zlibByQt(const QByteArray& data, int level)
+{
+    return qCompress(data, level).mid(4);
+}
 
 // A zlib stream of one stored deflate block, assembled by hand.
 inline QByteArray zlibStoredByHand(const QByteArray& data)
@@ -84,8 +87,8 @@ struct Entry
 {
     QByteArray name;
     quint32 dosTime = 0;
-    QList<qint32> lengths;    // block lengths as stored
-    QList<qint64> positions;  // where each block's length field starts in the volume
+    QList<qint32> lengths;   // block lengths as stored
+    QList<qint64> positions; // where each block's length field starts in the volume
 };
 
 struct Volume
@@ -102,8 +105,7 @@ inline QByteArray blockData(const QByteArray& volume, const Entry& e, int i)
 {
     const qint32 l = e.lengths[i];
     const QByteArray payload = volume.mid(e.positions[i] + 4, l > 0 ? l : -l);
-    if (l < 0)
-        return payload;
+    if (l < 0) return payload;
     QByteArray hint(4, '\0');
     qToBigEndian<quint32>(16384, hint.data());
     return qUncompress(hint + payload);
@@ -113,8 +115,7 @@ inline Volume parse(const QByteArray& bytes, bool first)
 {
     qsizetype pos = 0;
     auto need = [&](qsizetype n) {
-        if (pos + n > bytes.size())
-            throw std::runtime_error("truncated at " + std::to_string(pos));
+        if (pos + n > bytes.size()) throw std::runtime_error("truncated at " + std::to_string(pos));
     };
     auto readInt = [&] {
         need(4);
@@ -129,13 +130,11 @@ inline Volume parse(const QByteArray& bytes, bool first)
         return b;
     };
     auto blocks = [&](Entry& e) {
-        if (readBytes(4) != Marker)
-            throw std::runtime_error("marker");
+        if (readBytes(4) != Marker) throw std::runtime_error("marker");
         for (;;) {
             const qint64 at = pos;
             const qint32 l = readInt();
-            if (l == 0)
-                return;
+            if (l == 0) return;
             e.lengths << l;
             e.positions << at;
             readBytes(l > 0 ? l : -l);
@@ -167,8 +166,7 @@ inline Volume parse(const QByteArray& bytes, bool first)
         blocks(e);
         v.entries << e;
     }
-    if (pos != bytes.size())
-        throw std::runtime_error("bytes after the end");
+    if (pos != bytes.size()) throw std::runtime_error("bytes after the end");
     return v;
 }
 

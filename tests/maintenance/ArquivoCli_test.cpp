@@ -36,7 +36,8 @@ protected:
         p.setWorkingDirectory(tmp.path());
         p.start(cli, QStringList{"arquivo"} + args);
         EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
 
     QString write(const QString& name, const QByteArray& data)

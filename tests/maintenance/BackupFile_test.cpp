@@ -74,7 +74,10 @@ protected:
         return QDir(path(rel)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
-    ab::Volume parsed(const QString& rel, bool first = true) const { return ab::parse(readAll(path(rel)), first); }
+    ab::Volume parsed(const QString& rel, bool first = true) const
+    {
+        return ab::parse(readAll(path(rel)), first);
+    }
 
     QTemporaryDir tmp;
     RecordingMessageSink sink;
@@ -90,9 +93,9 @@ TEST_F(BackupTest, EmptyFileArchiveIsHeaderNameTimeMarkerAndTwoZeros)
     const QString file = write("vazio.db", {});
     ASSERT_TRUE(bf.Backup({file}, path("a.bkp")));
     const QByteArray name = file.toUtf8();
-    const QByteArray expected = ab::int32(0) + ab::int32(0) + ab::int32(1) + ab::int32(qint32(name.size())) + name +
-                                ab::int32(qint32(backup::packDosDateTime(Archived))) + ab::Marker + ab::int32(0) +
-                                ab::int32(0);
+    const QByteArray expected = ab::int32(0) + ab::int32(0) + ab::int32(1) + ab::int32(qint32(name.size())) +
+                                name + ab::int32(qint32(backup::packDosDateTime(Archived))) + ab::Marker +
+                                ab::int32(0) + ab::int32(0);
     EXPECT_EQ(readAll(path("a.bkp")), expected);
     EXPECT_EQ(bf.FilesProcessed(), 1);
 }
@@ -167,10 +170,10 @@ TEST_F(BackupTest, SeveralFilesWithIdentificationList)
     EXPECT_EQ(v.entries[1].name, a.toUtf8());
     EXPECT_EQ(v.entries[3].name, c.toUtf8());
 
-    const QByteArray list = a.toUtf8() + '\t' + QByteArray::number(backup::packDosDateTime(Archived)) + "=20000\r\n" +
-                            b.toUtf8() + '\t' + QByteArray::number(backup::packDosDateTime(Archived.addDays(-400))) +
-                            "=5000\r\n" + c.toUtf8() + '\t' + QByteArray::number(backup::packDosDateTime(Archived)) +
-                            "=0\r\n";
+    const QByteArray list =
+        a.toUtf8() + '\t' + QByteArray::number(backup::packDosDateTime(Archived)) + "=20000\r\n" +
+        b.toUtf8() + '\t' + QByteArray::number(backup::packDosDateTime(Archived.addDays(-400))) +
+        "=5000\r\n" + c.toUtf8() + '\t' + QByteArray::number(backup::packDosDateTime(Archived)) + "=0\r\n";
     EXPECT_EQ(v.sizeTotal, 25000 + list.size());
     QList<BackupEntry> entries;
     ASSERT_TRUE(bf.Listar(path("v.bkp"), entries));
@@ -197,8 +200,7 @@ TEST_F(BackupTest, PatternsSubfoldersFirstAndTheTargetLeftOut)
     write("p/arq.db", "arquivo anterior");
     QStringList names;
     bf.OnProgress = [&](const QString& f, TPercentage, bool&) {
-        if (!f.isEmpty() && (names.isEmpty() || names.last() != f))
-            names << f;
+        if (!f.isEmpty() && (names.isEmpty() || names.last() != f)) names << f;
     };
     ASSERT_TRUE(bf.Backup({path("p/*.db") + QStringLiteral("  /s"), path("p/z.db")}, path("p/arq.db")));
     const QString p = path("p");
@@ -220,7 +222,8 @@ TEST_F(BackupTest, VolumesKeepTheMarginAndRestoreAcrossDisks)
     EXPECT_EQ(v1.nextDisk, QByteArray("NEXT:DISK002"));
     for (qint64 at : v1.entries[0].positions)
         EXPECT_LT(at, 1450000 - 16484);
-    EXPECT_GE(v1.entries[0].positions.last(), 1450000 - 16484 - 16384 - 8) << "volume 1 is filled up to the margin";
+    EXPECT_GE(v1.entries[0].positions.last(), 1450000 - 16484 - 16384 - 8)
+        << "volume 1 is filled up to the margin";
     const QByteArray raw1 = readAll(path("RZT.bkp"));
     EXPECT_TRUE(raw1.endsWith(ab::int32(0) + ab::int32(12) + "NEXT:DISK002"));
     EXPECT_TRUE(readAll(path("RZT.002")).startsWith(ab::Marker));
@@ -273,8 +276,7 @@ TEST_F(BackupTest, ProgressStopAndDiskCancelEndWithoutError)
 
     // Stopped from the progress event: no final 0, no error, false.
     bf.OnProgress = [&](const QString& f, TPercentage p, bool& cont) {
-        if (!f.isEmpty() && p > 30)
-            cont = false;
+        if (!f.isEmpty() && p > 30) cont = false;
     };
     EXPECT_FALSE(bf.Backup({source}, path("parado.bkp")));
     EXPECT_THROW(ab::parse(readAll(path("parado.bkp")), true), std::runtime_error);
@@ -282,8 +284,7 @@ TEST_F(BackupTest, ProgressStopAndDiskCancelEndWithoutError)
     // Stop() from an event works the same for a restore; the old file stays.
     const QString old = write("r/p.db", "antigo");
     bf.OnProgress = [&](const QString& f, TPercentage, bool&) {
-        if (!f.isEmpty())
-            bf.Stop();
+        if (!f.isEmpty()) bf.Stop();
     };
     EXPECT_FALSE(bf.Restaurar(path("p.bkp"), path("r")));
     EXPECT_EQ(readAll(old), QByteArray("antigo"));
@@ -304,8 +305,7 @@ TEST_F(BackupTest, BusyRefusesASecondRunFromAnEvent)
     const QString source = write("b.db", rows(100000));
     bool nested = true, busy = false;
     bf.OnProgress = [&](const QString& f, TPercentage, bool&) {
-        if (f.isEmpty())
-            return;
+        if (f.isEmpty()) return;
         busy = bf.Busy();
         nested = bf.Backup({source}, path("outro.bkp"));
     };
@@ -421,10 +421,18 @@ TEST_F(BackupTest, RestoreModesDecideByExistenceAndDate)
         bool restored;
     };
     const Case cases[] = {
-        {rmAll, None, true},           {rmAll, Newer, true},           {rmNoOverwrite, None, true},
-        {rmNoOverwrite, Older, false}, {rmNewer, None, true},          {rmNewer, Older, true},
-        {rmNewer, Newer, false},       {rmExisting, None, false},      {rmExisting, Newer, true},
-        {rmExistingNewer, None, false}, {rmExistingNewer, Older, true}, {rmExistingNewer, Newer, false},
+        {rmAll, None, true},
+        {rmAll, Newer, true},
+        {rmNoOverwrite, None, true},
+        {rmNoOverwrite, Older, false},
+        {rmNewer, None, true},
+        {rmNewer, Older, true},
+        {rmNewer, Newer, false},
+        {rmExisting, None, false},
+        {rmExisting, Newer, true},
+        {rmExistingNewer, None, false},
+        {rmExistingNewer, Older, true},
+        {rmExistingNewer, Newer, false},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -512,7 +520,9 @@ TEST_F(BackupFailureTest, DamagedArchivesEndWithTheirCodeAndLeaveTheOldFile)
     const qsizetype b1 = firstBlock();
     const qint32 l1 = ab::parse(g, true).entries[0].lengths[0];
     const qsizetype b2 = b1 + 4 + l1;
-    auto patched = [&](qsizetype at, const QByteArray& with) { return QByteArray(g).replace(at, with.size(), with); };
+    auto patched = [&](qsizetype at, const QByteArray& with) {
+        return QByteArray(g).replace(at, with.size(), with);
+    };
     struct Case
     {
         const char* name;
@@ -540,12 +550,12 @@ TEST_F(BackupFailureTest, DamagedArchivesEndWithTheirCodeAndLeaveTheOldFile)
              .end()
              .bytes,
          6},
-        {"volume entry without digits", ab::Writer().header({}, 0, 1).file("a.db", 0).end().name("NEXT:DISKabc").bytes,
+        {"volume entry without digits",
+         ab::Writer().header({}, 0, 1).file("a.db", 0).end().name("NEXT:DISKabc").bytes, 1},
+        {"volume entry going back",
+         ab::Writer().header({}, 0, 1).file("a.db", 0).end().name("NEXT:DISK001").bytes, 1},
+        {"name escaping the folder", ab::Writer().header({}, 0, 1).file("c:\\rzt\\..", 0).end().end().bytes,
          1},
-        {"volume entry going back", ab::Writer().header({}, 0, 1).file("a.db", 0).end().name("NEXT:DISK001").bytes,
-         1},
-        {"name escaping the folder",
-         ab::Writer().header({}, 0, 1).file("c:\\rzt\\..", 0).end().end().bytes, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -565,7 +575,8 @@ TEST_F(BackupFailureTest, DamagedArchivesEndWithTheirCodeAndLeaveTheOldFile)
 
 TEST_F(BackupFailureTest, UnreadableHeaderAndSkippedDataWithoutMarkerRaise)
 {
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("\x05\0\0\0ab", 6), ab::int32(-1) + ab::int32(0)}) {
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("\x05\0\0\0ab", 6), ab::int32(-1) + ab::int32(0)}) {
         try {
             restore(bytes);
             ADD_FAILURE() << "no exception";
@@ -626,8 +637,7 @@ TEST_F(BackupFailureTest, MissingVolumeIsAskedForUntilCancelled)
     int asked = 0;
     bf.OnNeedDisk = [&](quint16 disk, bool&) {
         EXPECT_EQ(disk, 2);
-        if (++asked == 3)
-            QFile::rename(path("guardado"), path("v.002"));
+        if (++asked == 3) QFile::rename(path("guardado"), path("v.002"));
     };
     ASSERT_TRUE(bf.Restaurar(path("v.bkp"), path("r")));
     EXPECT_EQ(asked, 3);

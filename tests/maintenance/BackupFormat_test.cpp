@@ -43,7 +43,9 @@ TEST(BackupFormat, NamesAreWindows1252OrElseUtf8)
     const Case cases[] = {
         {QStringLiteral("c:\\rzt\\dados.mdb"), "c:\\rzt\\dados.mdb"},
         {QStringLiteral("/dados/Relatório Ação.txt"), "/dados/Relat\xF3rio A\xE7\xE3o.txt"},
-        {QStringLiteral("preço €5 “a” Ÿ"), "pre\xE7o \x80" "5 \x93" "a\x94 \x9F"},
+        {QStringLiteral("preço €5 “a” Ÿ"), "pre\xE7o \x80"
+                                           "5 \x93"
+                                           "a\x94 \x9F"},
         // no byte in Windows-1252: the whole name goes as UTF-8
         {QStringLiteral("日本/ação"), "\xE6\x97\xA5\xE6\x9C\xAC/a\xC3\xA7\xC3\xA3o"},
         // fits in Windows-1252, but those bytes would read as "é": UTF-8 instead
