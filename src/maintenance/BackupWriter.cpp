@@ -43,6 +43,14 @@ int workerThreads()
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
+// Names are stored with backslashes, as the Windows program writes and
+// splits them, so that it restores archives made here under their bare
+// name. The reader here splits at either separator.
+QByteArray storedName(const QString& path)
+{
+    return encodeName(QString(path.trimmed()).replace(u'/', u'\\'));
+}
+
 bool hasWildcard(const QString& name)
 {
     return name.contains(u'*') || name.contains(u'?') || name.contains(u'[');
@@ -214,7 +222,7 @@ bool BackupWriter::writeFileList(const QStringList& files)
     QByteArray text;
     for (const QString& path : files) {
         const QFileInfo info(path);
-        text += encodeName(path) + '\t' + QByteArray::number(packDosDateTime(info.lastModified())) + '=' +
+        text += storedName(path) + '\t' + QByteArray::number(packDosDateTime(info.lastModified())) + '=' +
                 QByteArray::number(info.size()) + "\r\n";
     }
     if (m_fileList.write(text) != text.size() || !m_fileList.flush()) {
@@ -286,7 +294,7 @@ bool BackupWriter::putName(const QByteArray& name)
 
 void BackupWriter::archive(const QString& path, bool isFileList)
 {
-    if (!putName(isFileList ? QByteArray(FileListName) : encodeName(path.trimmed()))) return;
+    if (!putName(isFileList ? QByteArray(FileListName) : storedName(path))) return;
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
         b.fail(TBackupFile::ErrRead, QStringLiteral("%1: %2").arg(path, in.errorString()));

@@ -77,7 +77,7 @@ TEST_F(ArquivoCli, CreatesListsAndExtractsAcrossVolumes)
     const Outcome listed = run({"lista", "RZT.bkp"});
     ASSERT_EQ(listed.code, 0) << listed.err.toStdString();
     EXPECT_EQ(listed.out, QStringLiteral("%1\t09/08/2022 10:11:12\t3000000\n%2\t09/08/2022 10:11:12\t70000\n")
-                              .arg(dados, outro));
+                              .arg(QString(dados).replace(u'/', u'\\'), QString(outro).replace(u'/', u'\\')));
 
     const Outcome extracted = run({"extrai", "RZT.bkp", "saida"});
     ASSERT_EQ(extracted.code, 0) << extracted.err.toStdString();

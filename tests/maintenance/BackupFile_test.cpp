@@ -39,6 +39,12 @@ QByteArray rows(qsizetype n)
     return b;
 }
 
+// Names go into the archive with backslashes, as the Windows program has them.
+QByteArray stored(const QString& path)
+{
+    return QString(path).replace(u'/', u'\\').toUtf8();
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -92,7 +98,7 @@ TEST_F(BackupTest, EmptyFileArchiveIsHeaderNameTimeMarkerAndTwoZeros)
 {
     const QString file = write("vazio.db", {});
     ASSERT_TRUE(bf.Backup({file}, path("a.bkp")));
-    const QByteArray name = file.toUtf8();
+    const QByteArray name = stored(file);
     const QByteArray expected = ab::int32(0) + ab::int32(0) + ab::int32(1) + ab::int32(qint32(name.size())) +
                                 name + ab::int32(qint32(backup::packDosDateTime(Archived))) + ab::Marker +
                                 ab::int32(0) + ab::int32(0);
@@ -167,13 +173,13 @@ TEST_F(BackupTest, SeveralFilesWithIdentificationList)
     EXPECT_EQ(v.filesTotal, 3);
     ASSERT_EQ(v.entries.size(), 4);
     EXPECT_EQ(v.entries[0].name, QByteArray("FILE:LIST"));
-    EXPECT_EQ(v.entries[1].name, a.toUtf8());
-    EXPECT_EQ(v.entries[3].name, c.toUtf8());
+    EXPECT_EQ(v.entries[1].name, stored(a));
+    EXPECT_EQ(v.entries[3].name, stored(c));
 
     const QByteArray list =
-        a.toUtf8() + '\t' + QByteArray::number(backup::packDosDateTime(Archived)) + "=20000\r\n" +
-        b.toUtf8() + '\t' + QByteArray::number(backup::packDosDateTime(Archived.addDays(-400))) +
-        "=5000\r\n" + c.toUtf8() + '\t' + QByteArray::number(backup::packDosDateTime(Archived)) + "=0\r\n";
+        stored(a) + '\t' + QByteArray::number(backup::packDosDateTime(Archived)) + "=20000\r\n" + stored(b) +
+        '\t' + QByteArray::number(backup::packDosDateTime(Archived.addDays(-400))) + "=5000\r\n" + stored(c) +
+        '\t' + QByteArray::number(backup::packDosDateTime(Archived)) + "=0\r\n";
     EXPECT_EQ(v.sizeTotal, 25000 + list.size());
     QList<BackupEntry> entries;
     ASSERT_TRUE(bf.Listar(path("v.bkp"), entries));
@@ -342,7 +348,7 @@ TEST_F(BackupTest, IncrementalTakesOnlyFilesChangedSinceArchived)
     write("i/b.db", "bb", Archived.addSecs(60));
     ASSERT_TRUE(bf.Backup({path("i/*.db")}, path("3.bkp")));
     EXPECT_EQ(bf.FilesTotal(), 1);
-    EXPECT_EQ(parsed("3.bkp").entries[0].name, b.toUtf8());
+    EXPECT_EQ(parsed("3.bkp").entries[0].name, stored(b));
     bf.setBackupMode(bmAll);
     ASSERT_TRUE(bf.Backup({path("i/*.db")}, path("4.bkp")));
     EXPECT_EQ(bf.FilesTotal(), 2);
