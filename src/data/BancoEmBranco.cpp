@@ -71,6 +71,24 @@ QStringList estruturaAtual()
     };
 }
 
+QStringList registrosIniciais()
+{
+    QStringList out;
+    for (const Combustivel& f : Combustiveis())
+        out << QStringLiteral("INSERT INTO Produtos (Codigo, Descricao, DescrAntiga, DescrGO, NCM, CombustivelID) "
+                              "VALUES (%1, %2, %3, %4, %5, %6)")
+                   .arg(f.codigo)
+                   .arg(quoted(f.descricao), quoted(f.descrAntiga), quoted(f.descrGO), quoted(f.ncm),
+                        quoted(f.combustivelId));
+    out << QStringLiteral("INSERT INTO Tipos (Tipo_ID, Descricao) VALUES (0, '')")
+        << QStringLiteral("INSERT INTO Tipos (Tipo_ID, Descricao) VALUES (1, 'VISTA')")
+        << QStringLiteral("INSERT INTO Tipos (Tipo_ID, Descricao) VALUES (2, 'PRAZO')")
+        << QStringLiteral("INSERT INTO ConfigImp (MargemDir, MargemEsq, ImpPrecoComb, ImpVendasPrecoComb) "
+                          "VALUES (5, 15, False, False)")
+        << QStringLiteral("INSERT INTO Versao (Versao, DataSite) VALUES ('7.8.3.0', NULL)");
+    return out;
+}
+
 void criaBancoEmBranco(const QString& pasta)
 {
     const QString target = QDir(pasta).filePath(QStringLiteral("Dados.mdb"));
@@ -85,20 +103,8 @@ void criaBancoEmBranco(const QString& pasta)
         sql::Database db;
         db.create(temp, Settings::databasePassword());
         sql::TransactionGuard tx(db);
-        for (const QString& statement : estruturaAtual())
+        for (const QString& statement : estruturaAtual() + registrosIniciais())
             db.execute(statement);
-        for (const Combustivel& f : Combustiveis())
-            db.execute(QStringLiteral("INSERT INTO Produtos (Codigo, Descricao, DescrAntiga, DescrGO, NCM, "
-                                      "CombustivelID) VALUES (%1, %2, %3, %4, %5, %6)")
-                           .arg(f.codigo)
-                           .arg(quoted(f.descricao), quoted(f.descrAntiga), quoted(f.descrGO), quoted(f.ncm),
-                                quoted(f.combustivelId)));
-        db.execute(QStringLiteral("INSERT INTO Tipos (Tipo_ID, Descricao) VALUES (0, '')"));
-        db.execute(QStringLiteral("INSERT INTO Tipos (Tipo_ID, Descricao) VALUES (1, 'VISTA')"));
-        db.execute(QStringLiteral("INSERT INTO Tipos (Tipo_ID, Descricao) VALUES (2, 'PRAZO')"));
-        db.execute(QStringLiteral("INSERT INTO ConfigImp (MargemDir, MargemEsq, ImpPrecoComb, ImpVendasPrecoComb) "
-                                  "VALUES (5, 15, False, False)"));
-        db.execute(QStringLiteral("INSERT INTO Versao (Versao, DataSite) VALUES ('7.8.3.0', NULL)"));
         tx.commit();
         db.close();
     } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace rzt {
 
@@ -12,5 +13,8 @@ void criaBancoEmBranco(const QString& pasta);
 
 // The Access statements that create the current schema's tables, in order.
 QStringList estruturaAtual();
+// The Access statements that insert the seed rows of Produtos, Tipos,
+// ConfigImp and Versao.
+QStringList registrosIniciais();
 
 } // namespace rzt
