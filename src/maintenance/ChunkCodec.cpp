@@ -3,13 +3,13 @@
 #include <libdeflate.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace rzt::backup {
 
 namespace {
 
-// Order-0 entropy of a chunk in bits per byte. Data near 8 (encrypted or
-// already compressed) rarely shrinks; only then is the cheap probe worth it.
+// Order-0 entropy of a chunk in bits per byte.
 double entropy(const unsigned char* p, int n)
 {
     if (n == 0) return 0;
@@ -22,38 +22,66 @@ double entropy(const unsigned char* p, int n)
     return std::log2(double(n)) - sum / n;
 }
 
-constexpr double ProbeEntropy = 7.9;
+// Bytes of the chunk that repeat an earlier 8-byte sequence, found through
+// a small hash table: a cheap stand-in for a match finder.
+int repeatedBytes(const unsigned char* p, int n)
+{
+    constexpr quint16 Empty = 0xFFFF; // chunks are shorter than that
+    quint16 last[4096];
+    std::memset(last, 0xFF, sizeof last);
+    int covered = 0;
+    for (int i = 0; i + 8 <= n;) {
+        quint64 v, w;
+        std::memcpy(&v, p + i, 8);
+        const unsigned h = unsigned((v * 0x9E3779B97F4A7C15ull) >> 52);
+        const unsigned j = last[h];
+        last[h] = quint16(i);
+        if (j != Empty && (std::memcpy(&w, p + j, 8), w == v)) {
+            int len = 8;
+            while (i + len < n && p[j + len] == p[i + len])
+                ++len;
+            covered += len;
+            i += len;
+        } else {
+            ++i;
+        }
+    }
+    return covered;
+}
+
+// Encrypted or already compressed data: literals near 8 bits and almost no
+// repeats. Deflate could save well under 1 % of such a chunk, so it is
+// stored without spending the slow level on it.
+bool incompressible(const char* in, int n)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(in);
+    return n >= 4096 && entropy(p, n) >= 7.95 && repeatedBytes(p, n) * 200 < n;
+}
 
 } // namespace
 
 ChunkCompressor::ChunkCompressor(int level) : m_level(level)
 {
     if (level == 0) return;
-    m_main = libdeflate_alloc_compressor(level);
-    if (level > 1) m_probe = libdeflate_alloc_compressor(1);
+    m_compressor = libdeflate_alloc_compressor(level);
 }
 
 ChunkCompressor::~ChunkCompressor()
 {
-    libdeflate_free_compressor(m_main);
-    libdeflate_free_compressor(m_probe);
+    libdeflate_free_compressor(m_compressor);
 }
 
 bool ChunkCompressor::valid() const
 {
-    return m_level == 0 || (m_main && (m_level == 1 || m_probe));
+    return m_level == 0 || m_compressor;
 }
 
 int ChunkCompressor::compress(const char* in, int n, char* out)
 {
     // A stream of stored deflate blocks is always longer than its data.
     if (m_level == 0 || n == 0) return 0;
-    // When even the fastest level cannot make high-entropy data fit, the
-    // slow level will not either (short of a few bytes): store at once.
-    if (m_probe && entropy(reinterpret_cast<const unsigned char*>(in), n) >= ProbeEntropy &&
-        libdeflate_zlib_compress(m_probe, in, size_t(n), out, ChunkSize) == 0)
-        return 0;
-    const size_t len = libdeflate_zlib_compress(m_main, in, size_t(n), out, ChunkSize);
+    if (incompressible(in, n)) return 0;
+    const size_t len = libdeflate_zlib_compress(m_compressor, in, size_t(n), out, ChunkSize);
     // A stream as long as the buffer saves nothing; the chunk is stored.
     return len < size_t(ChunkSize) ? int(len) : 0;
 }

@@ -36,8 +36,7 @@ public:
 
 private:
     int m_level;
-    libdeflate_compressor* m_main = nullptr;
-    libdeflate_compressor* m_probe = nullptr;
+    libdeflate_compressor* m_compressor = nullptr;
 };
 
 // A decompressor; expands one block.

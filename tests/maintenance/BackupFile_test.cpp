@@ -120,6 +120,8 @@ TEST_F(BackupTest, RoundTripsKeepBytesBlockSizesAndDateTimes)
         {"exact_chunk", rows(16384), clMax, 1, false},
         {"chunk_plus_one", rows(16385), clMax, 2, false},
         {"incompressible", randomBytes(3 * 16384, 7), clMax, 3, true},
+        // random bytes, but each chunk repeats itself: must still shrink
+        {"repeated_random", (randomBytes(8192, 8) + randomBytes(8192, 8)).repeated(2), clMax, 2, false},
         {"fastest", rows(100000), clFastest, 7, false},
         {"default", rows(100000), clDefault, 7, false},
         {"none", rows(40000), clNone, 3, true},
