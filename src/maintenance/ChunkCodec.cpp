@@ -2,69 +2,10 @@
 
 #include <libdeflate.h>
 
-#include <cmath>
-#include <cstring>
 
 namespace rzt::backup {
 
-namespace {
-
-// Order-0 entropy of a chunk in bits per byte.
-double entropy(const unsigned char* p, int n)
-{
-    if (n == 0) return 0;
-    int counts[256] = {};
-    for (int i = 0; i < n; ++i)
-        ++counts[p[i]];
-    double sum = 0;
-    for (int c : counts)
-        if (c) sum += c * std::log2(double(c));
-    return std::log2(double(n)) - sum / n;
-}
-
-// Bytes of the chunk that repeat an earlier 8-byte sequence, found through
-// a small hash table: a cheap stand-in for a match finder.
-int repeatedBytes(const unsigned char* p, int n)
-{
-    constexpr quint16 Empty = 0xFFFF; // chunks are shorter than that
-    quint16 last[4096];
-    std::memset(last, 0xFF, sizeof last);
-    int covered = 0;
-    for (int i = 0; i + 8 <= n;) {
-        quint64 v, w;
-        std::memcpy(&v, p + i, 8);
-        const unsigned h = unsigned((v * 0x9E3779B97F4A7C15ull) >> 52);
-        const unsigned j = last[h];
-        last[h] = quint16(i);
-        if (j != Empty && (std::memcpy(&w, p + j, 8), w == v)) {
-            int len = 8;
-            while (i + len < n && p[j + len] == p[i + len])
-                ++len;
-            covered += len;
-            i += len;
-        } else {
-            ++i;
-        }
-    }
-    return covered;
-}
-
-// Encrypted or already compressed data: literals near 8 bits and almost no
-// repeats. Deflate could save well under 1 % of such a chunk, so it is
-// stored without spending the slow level on it.
-bool incompressible(const char* in, int n)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(in);
-    return n >= 4096 && entropy(p, n) >= 7.95 && repeatedBytes(p, n) * 200 < n;
-}
-
-} // namespace
-
-ChunkCompressor::ChunkCompressor(int level) : m_level(level)
-{
-    if (level == 0) return;
-    m_compressor = libdeflate_alloc_compressor(level);
-}
+ChunkCompressor::ChunkCompressor(int level) : m_compressor(libdeflate_alloc_compressor(level)) {}
 
 ChunkCompressor::~ChunkCompressor()
 {
@@ -73,17 +14,15 @@ ChunkCompressor::~ChunkCompressor()
 
 bool ChunkCompressor::valid() const
 {
-    return m_level == 0 || m_compressor;
+    return m_compressor != nullptr;
 }
 
 int ChunkCompressor::compress(const char* in, int n, char* out)
 {
-    // A stream of stored deflate blocks is always longer than its data.
-    if (m_level == 0 || n == 0) return 0;
-    if (incompressible(in, n)) return 0;
-    const size_t len = libdeflate_zlib_compress(m_compressor, in, size_t(n), out, ChunkSize);
-    // A stream as long as the buffer saves nothing; the chunk is stored.
-    return len < size_t(ChunkSize) ? int(len) : 0;
+    if (n == 0) return 0;
+    // Level 0 too makes a stream (of stored deflate blocks). A stream that fits the 16,384-byte buffer is written as it is; one
+    // that does not (libdeflate gives 0) leaves the chunk stored.
+    return int(libdeflate_zlib_compress(m_compressor, in, size_t(n), out, ChunkSize));
 }
 
 ChunkExpander::ChunkExpander() : m_d(libdeflate_alloc_decompressor()) {}
@@ -100,9 +39,9 @@ int ChunkExpander::expand(const char* in, int n, char* out)
     return r == LIBDEFLATE_SUCCESS ? int(produced) : -1;
 }
 
-ChunkPipeline::ChunkPipeline(int level, int threads) : m_store(level == 0)
+ChunkPipeline::ChunkPipeline(int level, int threads)
 {
-    const int workers = m_store ? 0 : std::max(1, threads);
+    const int workers = std::max(1, threads);
     const int depth = std::max(4, 4 * workers);
     for (int i = 0; i < depth; ++i)
         m_slots.push_back(std::make_unique<Chunk>());
@@ -136,11 +75,6 @@ void ChunkPipeline::submit()
 {
     const int index = (m_head + m_count) % int(m_slots.size());
     ++m_count;
-    if (m_store) {
-        m_slots[size_t(index)]->outputLength = 0;
-        m_done[size_t(index)] = 1;
-        return;
-    }
     {
         std::lock_guard lock(m_mutex);
         m_done[size_t(index)] = 0;
@@ -151,7 +85,7 @@ void ChunkPipeline::submit()
 
 const Chunk& ChunkPipeline::oldest()
 {
-    if (!m_store) {
+    {
         std::unique_lock lock(m_mutex);
         m_chunkDone.wait(lock, [this] { return m_done[size_t(m_head)] != 0; });
     }

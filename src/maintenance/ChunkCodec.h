@@ -22,7 +22,7 @@ namespace rzt::backup {
 class ChunkCompressor
 {
 public:
-    // level: libdeflate level 0..12 (0 never shrinks a chunk, so it stores).
+    // level: libdeflate level 0..12 (0 writes stored deflate blocks).
     explicit ChunkCompressor(int level);
     ~ChunkCompressor();
     ChunkCompressor(const ChunkCompressor&) = delete;
@@ -30,12 +30,11 @@ public:
 
     bool valid() const;
     // Compresses in[0..n) (n <= ChunkSize) into out (ChunkSize bytes); gives
-    // the stream length, or 0 when the stream would not be shorter than
-    // ChunkSize and the chunk is to be stored.
+    // the stream length, or 0 when the stream does not fit in ChunkSize
+    // bytes and the chunk is to be stored.
     int compress(const char* in, int n, char* out);
 
 private:
-    int m_level;
     libdeflate_compressor* m_compressor = nullptr;
 };
 
@@ -94,7 +93,6 @@ private:
     std::vector<char> m_done;
     int m_head = 0;  // oldest submitted
     int m_count = 0; // submitted, not yet released
-    bool m_store;
     bool m_valid = true;
 
     std::vector<std::unique_ptr<ChunkCompressor>> m_compressors;

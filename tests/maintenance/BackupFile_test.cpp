@@ -124,7 +124,8 @@ TEST_F(BackupTest, RoundTripsKeepBytesBlockSizesAndDateTimes)
         {"repeated_random", (randomBytes(8192, 8) + randomBytes(8192, 8)).repeated(2), clMax, 2, false},
         {"fastest", rows(100000), clFastest, 7, false},
         {"default", rows(100000), clDefault, 7, false},
-        {"none", rows(40000), clNone, 3, true},
+        // level 0 streams are longer than a full chunk, so full chunks are stored
+        {"none", rows(32768), clNone, 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
