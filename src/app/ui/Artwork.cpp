@@ -60,7 +60,9 @@ QPixmap logoPixmap(const QSize& size)
     }
     p.setFont(small);
     const QRectF lineRect(textLeft, subRect.bottom(), titleRect.width(), h * 0.12);
-    p.drawText(lineRect, Qt::AlignLeft | Qt::AlignVCenter, line);
+    // On a small picture the line does not fit even in the smallest letters: leave it out.
+    if (QFontMetrics(small).horizontalAdvance(line) <= titleRect.width())
+        p.drawText(lineRect, Qt::AlignLeft | Qt::AlignVCenter, line);
     return pix;
 }
 
