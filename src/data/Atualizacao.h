@@ -29,8 +29,9 @@ public:
     // Runs every step that is due. A failing step of the first two blocks
     // (the halting ones) is rolled back, the user is told "Erro na
     // reformulação do Banco de Dados" and ProgramExit is thrown. Any other
-    // failure leaves as sql::DatabaseError (or std::exception), with the
-    // steps before it applied and the failing step's transaction undone.
+    // failure leaves as sql::DatabaseError (or std::exception): what ran
+    // before it stays applied, except the failing numbered step's own
+    // transaction, which is undone.
     void AtualizaEstrutura();
 
     // The stored version as one number: the digits of Versao.Versao

@@ -8,6 +8,7 @@
 #include "sql/Database.h"
 
 #include <QStringList>
+#include <ostream>
 
 namespace rzt::test {
 
@@ -49,3 +50,9 @@ QStringList dumpDatabase(sql::Database& db);
 QStringList estruturaDasTabelas(sql::Database& db);
 
 } // namespace rzt::test
+
+// Texts as text in the failures of the tests that use these fixtures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
