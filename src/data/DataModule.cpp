@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/Messages.h"
+#include "data/Atualizacao.h"
 #include "data/Combustiveis.h"
 #include "data/Settings.h"
 
@@ -255,6 +256,7 @@ bool TdmPrincipal::ChecaVersao()
 void TdmPrincipal::AtualizaEstrutura()
 {
     ++m_atualizacoes;
+    Atualizacao(*m_banco).AtualizaEstrutura();
 }
 
 void TdmPrincipal::CriaIndices()

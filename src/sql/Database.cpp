@@ -123,6 +123,7 @@ const TranslatedStatement& Database::Impl::translated(const QString& accessSql)
 
 void Database::Impl::schemaChanged()
 {
+    ++schemaGeneration;
     translations.clear();
     clearStatements();
     schema.load(db);
@@ -303,6 +304,7 @@ void Database::close()
     d->clearStatements();
     d->translations.clear();
     d->schema.clear();
+    ++d->schemaGeneration;
     if (!sqlite3_get_autocommit(d->db)) sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(d->db);
     d->db = nullptr;

@@ -50,6 +50,9 @@ struct Database::Impl
     QHash<QString, sqlite3_stmt*> statements; // prepared, idle
     QHash<QString, TranslatedStatement> translations;
     QList<CursorHolder*> holders;
+    // Counts changes of structure (and closings): a dataset prepared under
+    // another count prepares again when it opens.
+    quint64 schemaGeneration = 0;
 
     sqlite3_stmt* acquire(const QString& sql);
     void release(const QString& sql, sqlite3_stmt* stmt);

@@ -71,6 +71,7 @@ struct Dataset::Impl : CursorHolder
 
     // prepared
     bool prepared = false;
+    quint64 preparedGeneration = 0; // the connection's schemaGeneration then
     TranslatedStatement translated;
     bool keyed = false;
     bool editable = false;
@@ -128,7 +129,7 @@ struct Dataset::Impl : CursorHolder
 
     void prepare()
     {
-        if (prepared) return;
+        if (prepared && preparedGeneration == db.impl().schemaGeneration) return;
         translated = db.impl().translated(sqlText());
         if (translated.kind != StatementKind::Select)
             throw DatabaseError(QStringLiteral("A instrução não é uma consulta: %1").arg(sqlText()));
@@ -192,6 +193,7 @@ struct Dataset::Impl : CursorHolder
             forwardSql = translated.sql;
         readFields(keyed ? pageSql(true, nullptr, false, QString()) : forwardSql);
         prepared = true;
+        preparedGeneration = db.impl().schemaGeneration;
     }
 
     void readFields(const QString& sql)

@@ -46,7 +46,9 @@ QString columnDeclaration(const ColumnDef& c, bool inlineKey)
         s += QStringLiteral("DATETIME");
         break;
     case AccessType::Boolean:
-        s += QStringLiteral("LOGICAL");
+        // Yes/No is never empty: rows that predate the column, and rows
+        // inserted without it, read No.
+        s += QStringLiteral("LOGICAL DEFAULT 0");
         break;
     case AccessType::Byte:
         s += QStringLiteral("TINYINT CONSTRAINT %1 CHECK (%2 BETWEEN 0 AND 255)")

@@ -147,7 +147,9 @@ TEST_F(Startup, VersionComparison)
         {"7.9.5.0", false, 0, false}, // equal: nothing happens
         {"7.8.3.0", false, 1, false}, // older: the ladder runs
         {"7.9.6.0", true, 0, true},   // newer program wrote it
-        {"8.0", false, 1, false},     // digits "80" read lower than 7950
+        // digits "80" read lower than 7950: the ladder runs, and on a current
+        // file its step below 7420 fails (the mixture's columns are gone)
+        {"8.0", true, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.versao);
@@ -166,6 +168,12 @@ TEST_F(Startup, VersionComparison)
             EXPECT_EQ(messages.texts(),
                       QStringList{QString("Conflito entre versões! Atualize o sistema para a versão %1!").arg(c.versao)});
             EXPECT_EQ(checks, QList<int>{0});
+        } else if (c.terminates) {
+            EXPECT_EQ(
+                messages.texts(),
+                QStringList{
+                    "Erro durante a atualização do sistema! Entre em contato conosco e envie seu backup!"});
+            EXPECT_TRUE(checks.isEmpty());
         } else {
             EXPECT_TRUE(messages.requests().isEmpty());
             EXPECT_TRUE(checks.isEmpty());

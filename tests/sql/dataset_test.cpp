@@ -256,6 +256,26 @@ TEST_F(Editing, DeclaredFieldsAndFieldsByName)
     EXPECT_EQ(failure([&] { q.value("Estado"); }), "Campo Estado não encontrado na consulta");
 }
 
+// Start-up opens "SELECT * FROM Versao" with DataSite declared, upgrades the
+// table when that fails, and opens the same dataset again.
+TEST_F(Editing, ADatasetOpenedAgainAfterAChangeOfStructureSeesTheNewColumns)
+{
+    t.db().execute("CREATE TABLE V (Versao VarChar(10))");
+    t.db().execute("INSERT INTO V (Versao) VALUES ('6.8.0.0')");
+    Dataset q(t.db());
+    q.setSql("SELECT * FROM V");
+    q.declareFields({"Versao", "DataSite"});
+    EXPECT_EQ(failure([&] { q.open(); }), "Campo DataSite não encontrado na consulta");
+    t.db().execute("ALTER TABLE V ADD DataSite date");
+    q.open();
+    EXPECT_EQ(q.fieldCount(), 2);
+    q.close();
+    t.db().execute("ALTER TABLE V DROP Versao");
+    q.declareFields({"DataSite"});
+    q.open();
+    EXPECT_EQ(q.fieldCount(), 1);
+}
+
 TEST_F(Editing, KeylessTablesAndMoneyFields)
 {
     Dataset cfg(t.db());

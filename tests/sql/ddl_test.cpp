@@ -160,6 +160,20 @@ TEST_F(Upgrade, CatalogueStatementsOfTheFirstBlock)
     EXPECT_FALSE(db.schema().columns("Tipos").has_value());
 }
 
+// Yes/No holds no empty value: rows older than the column read No, and so
+// does a row inserted without it.
+TEST_F(Upgrade, AYesNoColumnReadsNoWhereNothingWasWritten)
+{
+    db.execute("CREATE TABLE ConfigImp (MargemDir Byte, MargemEsq Byte)");
+    db.execute("INSERT INTO ConfigImp (MargemDir, MargemEsq) VALUES (5, 15)");
+    db.execute("ALTER TABLE ConfigImp ADD ImpPrecoComb Logical");
+    db.execute("INSERT INTO ConfigImp (MargemDir) VALUES (7)");
+    db.execute("ALTER TABLE ConfigImp ALTER MargemEsq integer");
+    db.execute("INSERT INTO ConfigImp (MargemDir, ImpPrecoComb) VALUES (9, True)");
+    EXPECT_EQ(t.rows("SELECT MargemDir, ImpPrecoComb FROM ConfigImp ORDER BY MargemDir"),
+              QStringList({"5|0", "7|0", "9|1"}));
+}
+
 // Per-tank losses of old rows: one UPDATE with six long assignments.
 TEST_F(Upgrade, PerTankLossesOfOldRows)
 {
