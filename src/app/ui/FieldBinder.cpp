@@ -3,8 +3,10 @@
 #include "app/ui/Application.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -394,6 +396,13 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
     if (!b)
         return QObject::eventFilter(watched, event);
     const bool in = event->type() == QEvent::FocusIn;
+    // A drop-down opening or another window (a message box) coming to the
+    // front takes the keyboard for a moment: the user has not left the
+    // control, and coming back must not replace what is typed in it.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+        (!in && QApplication::activePopupWidget()))
+        return QObject::eventFilter(watched, event);
     if (in) {
         if (b->focus && m_ds.isActive())
             b->focus(true);
