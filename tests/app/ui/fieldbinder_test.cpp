@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -70,6 +71,51 @@ private Q_SLOTS:
         tipo->setFocus();
         QCOMPARE(saidas.count(), 2);
         QCOMPARE(dados.value(QStringLiteral("Abertura1")).toDouble(), 120.0);
+    }
+
+    // Display formats round and group; committing a control nobody typed in
+    // must leave the stored value as it was.
+    void untouchedNumberWritesNothing()
+    {
+        test::TestDatabase banco;
+        banco.addMovement(banco.addStation(QStringLiteral("Posto")), 1, QDate(2023, 1, 2),
+                          {{"Vol_Rec1", 10.6}, {"TQ1", 1234}, {"Vol_Rec2", 10.6}});
+        sql::Dataset dados(banco.db());
+        dados.setSql(QStringLiteral("SELECT * FROM Dados"));
+        dados.open();
+        QWidget janela;
+        auto* layout = new QVBoxLayout(&janela);
+        auto* volume = new QLineEdit;
+        auto* tanque = new QLineEdit;
+        auto* outro = new QLineEdit;
+        for (QLineEdit* e : {volume, tanque, outro})
+            layout->addWidget(e);
+        FieldBinder binder(dados);
+        const auto inteiro = [](double v) { return QString::number(qRound64(v)); };
+        const auto milhar = [](double v) {
+            return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 0);
+        };
+        binder.number(volume, QStringLiteral("Vol_Rec1"), NumberFormat{true, inteiro, {}});
+        binder.number(tanque, QStringLiteral("TQ1"), NumberFormat{true, milhar, {}});
+        binder.number(outro, QStringLiteral("Vol_Rec2"), NumberFormat{true, inteiro, {}});
+        binder.load();
+        janela.show();
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(volume->text(), QStringLiteral("11"));
+        QCOMPARE(tanque->text(), QStringLiteral("1.234"));
+
+        dados.edit();
+        binder.commitAll();
+        QCOMPARE(dados.value(QStringLiteral("Vol_Rec1")).toDouble(), 10.6);
+        QCOMPARE(dados.value(QStringLiteral("TQ1")).toDouble(), 1234.0);
+
+        // Typed over the edit format, even the displayed text is a change.
+        outro->setFocus();
+        QCOMPARE(outro->text(), QStringLiteral("10,6"));
+        outro->setText(QStringLiteral("11"));
+        volume->setFocus();
+        QCOMPARE(dados.value(QStringLiteral("Vol_Rec2")).toDouble(), 11.0);
     }
 };
 
