@@ -28,13 +28,16 @@ QString plainNumber(double v)
 std::optional<double> parseNumber(const QString& text)
 {
     QString t = text.trimmed();
-    if (t.isEmpty()) return std::nullopt;
+    if (t.isEmpty())
+        return std::nullopt;
     // Thousands dots go; the decimal comma becomes a point.
-    if (t.contains(QLatin1Char(','))) t.remove(QLatin1Char('.'));
+    if (t.contains(QLatin1Char(',')))
+        t.remove(QLatin1Char('.'));
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return v;
 }
 
@@ -62,7 +65,8 @@ QtMask convertMask(const QString& mask)
         else if (c == QLatin1Char('0'))
             out.inputMask += QLatin1Char('9');
         else {
-            if (QStringLiteral("AaNnXx90Dd#HhBb<>!{}[]\\").contains(c)) out.inputMask += QLatin1Char('\\');
+            if (QStringLiteral("AaNnXx90Dd#HhBb<>!{}[]\\").contains(c))
+                out.inputMask += QLatin1Char('\\');
             out.inputMask += c;
             out.literals += c;
         }
@@ -74,7 +78,8 @@ QtMask convertMask(const QString& mask)
 bool hasDigit(const QString& s)
 {
     for (QChar c : s)
-        if (c.isDigit()) return true;
+        if (c.isDigit())
+            return true;
     return false;
 }
 
@@ -103,21 +108,24 @@ FieldBinder::Binding& FieldBinder::add(QWidget* control, const QString& field)
 FieldBinder::Binding* FieldBinder::find(QWidget* control)
 {
     for (auto& b : m_bindings)
-        if (b.control == control) return &b;
+        if (b.control == control)
+            return &b;
     return nullptr;
 }
 
 QString FieldBinder::fieldOf(QWidget* control) const
 {
     for (const auto& b : m_bindings)
-        if (b.control == control) return b.field;
+        if (b.control == control)
+            return b.field;
     return {};
 }
 
 QWidget* FieldBinder::controlOf(const QString& field) const
 {
     for (const auto& b : m_bindings)
-        if (b.field.compare(field, Qt::CaseInsensitive) == 0) return b.control;
+        if (b.field.compare(field, Qt::CaseInsensitive) == 0)
+            return b.control;
     return nullptr;
 }
 
@@ -126,13 +134,15 @@ void FieldBinder::text(QLineEdit* edit, const QString& field)
     Binding& b = add(edit, field);
     b.load = [this, edit, field] {
         const sql::Field f = m_ds.field(field);
-        if (f.width() > 0) edit->setMaxLength(f.width());
+        if (f.width() > 0)
+            edit->setMaxLength(f.width());
         edit->setText(f.asString());
     };
     b.commit = [this, edit, field] {
         const QString t = edit->text();
         sql::Field f = m_ds.field(field);
-        if (t != f.asString()) t.isEmpty() ? f.clear() : f.setValue(t);
+        if (t != f.asString())
+            t.isEmpty() ? f.clear() : f.setValue(t);
     };
 }
 
@@ -149,7 +159,8 @@ void FieldBinder::masked(QLineEdit* edit, const QString& field, const QString& m
                 t.remove(c);
         sql::Field f = m_ds.field(field);
         if (!hasDigit(t)) {
-            if (!f.isNull()) f.clear();
+            if (!f.isNull())
+                f.clear();
         } else if (t != f.asString()) {
             f.setValue(t);
         }
@@ -161,11 +172,7 @@ void FieldBinder::number(QLineEdit* edit, const QString& field, const NumberForm
     const QString pattern = format.wholeOnly ? QStringLiteral("-?\\d*") : QStringLiteral("-?[\\d.]*(,\\d*)?");
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
     Binding& b = add(edit, field);
-    const auto displayText = [format](double v) {
-        return format.display ? format.display(v) : plainNumber(v);
-    };
-    const auto editText = [format](double v) { return format.edit ? format.edit(v) : plainNumber(v); };
-    auto show = [this, edit, field, displayText, editText](bool focused) {
+    auto show = [this, edit, field, format](bool focused) {
         const sql::Field f = m_ds.field(field);
         if (f.isNull()) {
             edit->clear();
@@ -173,7 +180,10 @@ void FieldBinder::number(QLineEdit* edit, const QString& field, const NumberForm
             return;
         }
         const double v = f.asFloat();
-        edit->setText(focused ? editText(v) : displayText(v));
+        if (focused)
+            edit->setText(format.edit ? format.edit(v) : plainNumber(v));
+        else
+            edit->setText(format.display ? format.display(v) : plainNumber(v));
         edit->setProperty("rzt_shown", edit->text());
     };
     // The control that has the keyboard, or gets it back when its window is
@@ -184,15 +194,19 @@ void FieldBinder::number(QLineEdit* edit, const QString& field, const NumberForm
         sql::Field f = m_ds.field(field);
         const QString t = edit->text().trimmed();
         if (t.isEmpty()) {
-            if (!f.isNull()) f.clear();
+            if (!f.isNull())
+                f.clear();
             return;
         }
         // Text nobody changed since it was shown writes nothing: a display
         // format may round ("0" shows 10,6 as 11) or group digits.
-        if (!f.isNull() && edit->text() == edit->property("rzt_shown").toString()) return;
+        if (!f.isNull() && edit->text() == edit->property("rzt_shown").toString())
+            return;
         const auto v = parseNumber(t);
-        if (!v) throw DatabaseError(QStringLiteral("'%1' não é um valor numérico válido.").arg(t));
-        if (f.isNull() || f.asFloat() != *v) f.setValue(*v);
+        if (!v)
+            throw DatabaseError(QStringLiteral("'%1' não é um valor numérico válido.").arg(t));
+        if (f.isNull() || f.asFloat() != *v)
+            f.setValue(*v);
     };
 }
 
@@ -208,12 +222,15 @@ void FieldBinder::date(QLineEdit* edit, const QString& field)
         sql::Field f = m_ds.field(field);
         const QString t = edit->text();
         if (!hasDigit(t)) {
-            if (!f.isNull()) f.clear();
+            if (!f.isNull())
+                f.clear();
             return;
         }
         const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid()) throw DatabaseError(QStringLiteral("'%1' não é uma data válida.").arg(t));
-        if (f.asDate() != d) f.setValue(d);
+        if (!d.isValid())
+            throw DatabaseError(QStringLiteral("'%1' não é uma data válida.").arg(t));
+        if (f.asDate() != d)
+            f.setValue(d);
     };
 }
 
@@ -224,7 +241,8 @@ void FieldBinder::memo(QPlainTextEdit* edit, const QString& field)
     b.commit = [this, edit, field] {
         const QString t = edit->toPlainText();
         sql::Field f = m_ds.field(field);
-        if (t != f.asString()) t.isEmpty() ? f.clear() : f.setValue(t);
+        if (t != f.asString())
+            t.isEmpty() ? f.clear() : f.setValue(t);
     };
 }
 
@@ -235,10 +253,12 @@ void FieldBinder::combo(QComboBox* combo, const QString& field)
     b.commit = [this, combo, field] {
         sql::Field f = m_ds.field(field);
         const QString t = combo->currentIndex() < 0 ? QString() : combo->currentText();
-        if (t != f.asString()) t.isEmpty() ? f.clear() : f.setValue(t);
+        if (t != f.asString())
+            t.isEmpty() ? f.clear() : f.setValue(t);
     };
     connect(combo, &QComboBox::activated, this, [this, combo] {
-        if (!m_loading && editing()) guarded([&] { find(combo)->commit(); });
+        if (!m_loading && editing())
+            guarded([&] { find(combo)->commit(); });
     });
 }
 
@@ -258,21 +278,25 @@ void FieldBinder::lookup(QComboBox* combo, const QString& field, sql::Dataset& l
         sql::Field f = m_ds.field(field);
         const QVariant key = combo->currentIndex() < 0 ? QVariant() : combo->currentData();
         if (key.isNull()) {
-            if (!f.isNull()) f.clear();
+            if (!f.isNull())
+                f.clear();
         } else if (f.isNull() || f.asInteger() != key.toLongLong()) {
             f.setValue(key);
         }
     };
     connect(combo, &QComboBox::activated, this, [this, combo] {
-        if (!m_loading && editing()) guarded([&] { find(combo)->commit(); });
+        if (!m_loading && editing())
+            guarded([&] { find(combo)->commit(); });
     });
 }
 
 void FieldBinder::reloadLookup(QComboBox* combo, const QString& displayField)
 {
-    if (!displayField.isEmpty()) combo->setProperty("rzt_display", displayField);
+    if (!displayField.isEmpty())
+        combo->setProperty("rzt_display", displayField);
     auto* list = qobject_cast<sql::Dataset*>(combo->property("rzt_list").value<QObject*>());
-    if (!list) return;
+    if (!list)
+        return;
     const QString key = combo->property("rzt_key").toString();
     const QString display = combo->property("rzt_display").toString();
     const QVariant current = combo->currentData();
@@ -292,8 +316,7 @@ void FieldBinder::reloadLookup(QComboBox* combo, const QString& displayField)
     m_loading = wasLoading;
 }
 
-void FieldBinder::radio(const QList<QAbstractButton*>& buttons, const QStringList& values,
-                        const QString& field)
+void FieldBinder::radio(const QList<QAbstractButton*>& buttons, const QStringList& values, const QString& field)
 {
     for (int i = 0; i < buttons.size(); ++i) {
         QAbstractButton* button = buttons[i];
@@ -309,21 +332,25 @@ void FieldBinder::radio(const QList<QAbstractButton*>& buttons, const QStringLis
                 m_ds.field(field).setValue(value);
         };
         connect(button, &QAbstractButton::clicked, this, [this, button] {
-            if (!m_loading && editing()) guarded([&] { find(button)->commit(); });
+            if (!m_loading && editing())
+                guarded([&] { find(button)->commit(); });
         });
     }
 }
 
 void FieldBinder::load()
 {
-    if (m_committing) return;
+    if (m_committing)
+        return;
     const bool wasLoading = m_loading;
     m_loading = true;
     const bool active = m_ds.isActive();
     for (auto& b : m_bindings) {
-        if (!b.control) continue;
+        if (!b.control)
+            continue;
         if (!active || m_ds.fieldIndex(b.field) < 0) {
-            if (auto* e = qobject_cast<QLineEdit*>(b.control.data())) e->clear();
+            if (auto* e = qobject_cast<QLineEdit*>(b.control.data()))
+                e->clear();
             continue;
         }
         b.load();
@@ -333,18 +360,21 @@ void FieldBinder::load()
 
 void FieldBinder::loadField(const QString& field)
 {
-    if (m_committing || !m_ds.isActive()) return;
+    if (m_committing || !m_ds.isActive())
+        return;
     const bool wasLoading = m_loading;
     m_loading = true;
     for (auto& b : m_bindings)
-        if (b.control && b.field.compare(field, Qt::CaseInsensitive) == 0) b.load();
+        if (b.control && b.field.compare(field, Qt::CaseInsensitive) == 0)
+            b.load();
     m_loading = wasLoading;
 }
 
 void FieldBinder::commit(QWidget* control)
 {
     Binding* b = find(control);
-    if (!b || !editing() || m_loading) return;
+    if (!b || !editing() || m_loading)
+        return;
     m_committing = true;
     try {
         b->commit();
@@ -354,13 +384,15 @@ void FieldBinder::commit(QWidget* control)
     }
     m_committing = false;
     // Show the stored value as the field formats it (a number in its display format, say).
-    if (b->focus) b->focus(control->hasFocus());
+    if (b->focus)
+        b->focus(control->hasFocus());
 }
 
 void FieldBinder::commitAll()
 {
     for (auto& b : m_bindings)
-        if (b.control) commit(b.control);
+        if (b.control)
+            commit(b.control);
 }
 
 bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
@@ -369,7 +401,8 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     auto* control = qobject_cast<QWidget*>(watched);
     Binding* b = find(control);
-    if (!b) return QObject::eventFilter(watched, event);
+    if (!b)
+        return QObject::eventFilter(watched, event);
     const bool in = event->type() == QEvent::FocusIn;
     // A drop-down opening or another window (a message box) coming to the
     // front takes the keyboard for a moment: the user has not left the
@@ -379,7 +412,8 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
         (!in && QApplication::activePopupWidget()))
         return QObject::eventFilter(watched, event);
     if (in) {
-        if (b->focus && m_ds.isActive()) b->focus(true);
+        if (b->focus && m_ds.isActive())
+            b->focus(true);
     } else if (editing()) {
         const QString field = b->field;
         guarded([&] {
