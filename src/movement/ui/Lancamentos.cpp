@@ -16,11 +16,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTabWidget>
@@ -118,6 +120,14 @@ TfrmLancamentos::TfrmLancamentos(QWidget* parent) : QWidget(parent)
 
     ligaCampos();
     ordemDeTabulacao();
+    // While browsing, the header and the tabs are disabled but the row must
+    // stay readable: disabled controls keep the normal text colours.
+    for (QWidget* w : {m_cabecalho, tsAbertura, tsRecebido, tsVendido, tsFechamento, tsObservacoes}) {
+        QPalette cores = w->palette();
+        for (QPalette::ColorRole papel : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            cores.setColor(QPalette::Disabled, papel, cores.color(QPalette::Active, papel));
+        w->setPalette(cores);
+    }
 
     connect(m_tb, &sql::Dataset::afterScroll, this, [this] {
         atualizaBotoes();
@@ -222,6 +232,8 @@ void TfrmLancamentos::montaCabecalho()
     cblkCombustivel = new QComboBox;
     cblkCombustivel->setObjectName(QStringLiteral("cblkCombustivel"));
     cblkCombustivel->setFixedWidth(380);
+    // A scrolling list of 12 rows, in every style.
+    cblkCombustivel->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     cblkCombustivel->setMaxVisibleItems(12);
     cblkCombustivel->view()->setMinimumWidth(500);
     txtPrecoA = novaEdicao(QStringLiteral("txtPrecoA"), 110);
@@ -256,7 +268,10 @@ void TfrmLancamentos::montaAbertura()
         g->addWidget(txtTanqueA[k], k, 2);
     }
     g->setColumnStretch(3, 1);
-    v->addWidget(grupo);
+    auto* linhaGrupo = new QHBoxLayout;
+    linhaGrupo->addWidget(grupo);
+    linhaGrupo->addStretch();
+    v->addLayout(linhaGrupo);
     auto* total = new QHBoxLayout;
     lblAbertura = novaFigura(QStringLiteral("lblAbertura"), 130);
     total->addWidget(rotulo(QStringLiteral("3.1 - Estoque de Abertura:")));
@@ -275,13 +290,24 @@ void TfrmLancamentos::montaRecebido()
     auto* grupo = new QGroupBox(QStringLiteral("4 ] Vol. Recebido no dia (em Litros)                4 ] TQ. "
                                                "Descarga     4.2 ] Vol. Recebido"));
     auto* g = new QGridLayout(grupo);
+    // The title names the tank and volume columns: they start under those
+    // words, whatever the font.
+    const QFontMetrics fm(grupo->font());
+    const int inicioTanque =
+        fm.horizontalAdvance(QStringLiteral("4 ] Vol. Recebido no dia (em Litros)                "));
+    const int inicioVolume = fm.horizontalAdvance(
+        QStringLiteral("4 ] Vol. Recebido no dia (em Litros)                4 ] TQ. Descarga     "));
+    const int espaco = g->horizontalSpacing() >= 0 ? g->horizontalSpacing() : 6;
+    const int larguraNF = 120;
+    const int larguraObs = std::max(200, inicioTanque - larguraNF - espaco);
+    g->setColumnMinimumWidth(2, std::max(60, inicioVolume - inicioTanque - espaco));
     g->addWidget(rotulo(QStringLiteral("Nota Fiscal Nº")), 0, 0);
     g->addWidget(rotulo(QStringLiteral("Obs. da Nota Fiscal")), 0, 1);
     g->addWidget(rotulo(QStringLiteral("Tanque")), 0, 2);
     g->addWidget(rotulo(QStringLiteral("Volume Recebido")), 0, 3);
     for (int i = 0; i < kNotas; ++i) {
-        txtNF[i] = novaEdicao(coluna("txtNF", i), 130);
-        txtDescNF[i] = novaEdicao(coluna("txtDescNF", i), 260);
+        txtNF[i] = novaEdicao(coluna("txtNF", i), larguraNF);
+        txtDescNF[i] = novaEdicao(coluna("txtDescNF", i), larguraObs);
         txtTanqRec[i] = novaEdicao(coluna("txtTanqRec", i), 60);
         txtVolRec[i] = novaEdicao(coluna("txtVolRec", i), 120);
         g->addWidget(txtNF[i], i + 1, 0);
@@ -377,12 +403,15 @@ void TfrmLancamentos::montaFechamento()
     auto* g = new QGridLayout(grupo);
     for (int k = 0; k < kTanques; ++k) {
         txtTQFecha[k] = novaEdicao(coluna("txtTQFecha", k), 60);
-        txtTQFecha[k]->setReadOnly(true);
-        txtTQFecha[k]->setFocusPolicy(Qt::NoFocus);
         txtTQFechaC[k] = novaEdicao(coluna("txtTQFechaC", k), 120);
-        txtTQFechaC[k]->setReadOnly(true);
-        txtTQFechaC[k]->setFocusPolicy(Qt::NoFocus);
         txtTQFechaC[k]->setAlignment(Qt::AlignRight);
+        for (QLineEdit* e : {txtTQFecha[k], txtTQFechaC[k]}) {
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+            QPalette cores = e->palette();
+            cores.setColor(QPalette::Base, cores.color(QPalette::Window));
+            e->setPalette(cores);
+        }
         txtTanqueF[k] = novaEdicao(coluna("txtTanqueF", k), 120);
         g->addWidget(rotulo(QStringLiteral("TQ Nº")), k, 0);
         g->addWidget(txtTQFecha[k], k, 1);

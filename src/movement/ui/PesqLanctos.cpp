@@ -229,7 +229,7 @@ TfrmPesqLanctos::TfrmPesqLanctos(QWidget* parent) : QDialog(parent)
     grdPesq->setSelectionMode(QAbstractItemView::SingleSelection);
     grdPesq->verticalHeader()->setDefaultSectionSize(grdPesq->fontMetrics().height() + 6);
     grdPesq->verticalHeader()->hide();
-    for (auto [coluna, largura] : {std::pair{0, 280}, {1, 250}, {2, 85}, {3, 80}, {4, 80}, {5, 80}, {6, 80}})
+    for (auto [coluna, largura] : {std::pair{0, 270}, {1, 240}, {2, 85}, {3, 78}, {4, 78}, {5, 78}, {6, 78}})
         grdPesq->setColumnWidth(coluna, largura);
     grdPesq->installEventFilter(this);
     connect(grdPesq, &QTableView::doubleClicked, this, [this] { guarded([this] { grdPesqEscolhe(); }); });
