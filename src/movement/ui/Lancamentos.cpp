@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -190,6 +191,11 @@ void TfrmLancamentos::montaBarra()
           QStyle::SP_MediaSkipForward, &TfrmLancamentos::btUltimoClick);
     botao(btRetorna, "btRetorna", QStringLiteral("&Fechar"), QStringLiteral("Fecha esta janela"),
           QStyle::SP_DialogCloseButton, &TfrmLancamentos::btRetornaClick);
+    // The mnemonic of "Último" is Alt+Ú, which no keyboard here has.
+    auto* ultimo = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this);
+    connect(ultimo, &QShortcut::activated, this, [this] {
+        if (btUltimo->isEnabled()) btUltimo->click();
+    });
 }
 
 void TfrmLancamentos::montaCabecalho()

@@ -3,6 +3,7 @@
 
 #include "app/Clock.h"
 #include "app/Messages.h"
+#include "app/ui/Principal.h"
 #include "data/DataModule.h"
 #include "data/Settings.h"
 #include "movement/ui/Lancamentos.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
@@ -138,7 +140,7 @@ private Q_SLOTS:
             return s;
         };
         QCOMPARE(habilitados(), QStringLiteral("111100001110"));
-        frm->btUltimo->click();
+        QTest::keyClick(frm, Qt::Key_U, Qt::AltModifier); // Último
         QCOMPARE(frm->tbLancamentos().value("Data").toDate(), kHoje);
         QCOMPARE(habilitados(), QStringLiteral("111100110010"));
         frm->btAlterar->click();
@@ -154,6 +156,29 @@ private Q_SLOTS:
         QPointer<TfrmLancamentos> janela = frm;
         frm->btRetorna->click();
         QTRY_VERIFY(janela.isNull());
+    }
+
+    void abrePeloMenuComoFilhaMdi()
+    {
+        TfrmPrincipal principal;
+        principal.show();
+        QVERIFY(principal.action("Lancamentos1")->isEnabled());
+        QVERIFY(principal.action("ToolButton1")->isEnabled());
+        principal.action("ToolButton1")->trigger();
+        QVERIFY(frmLancamentos);
+        frm = frmLancamentos.data();
+        auto* moldura = qobject_cast<QMdiSubWindow*>(frm->parentWidget());
+        QVERIFY(moldura);
+        QCOMPARE(moldura->pos(), QPoint(0, 0));
+        QCOMPARE(frm->minimumSize(), frm->maximumSize());
+        QVERIFY(!(moldura->windowFlags() & Qt::WindowMaximizeButtonHint));
+        // A second choice brings the same window back.
+        moldura->showMinimized();
+        principal.action("Lancamentos1")->trigger();
+        QCOMPARE(frmLancamentos.data(), frm.data());
+        QVERIFY(!moldura->isMinimized());
+        moldura->close();
+        QTRY_VERIFY(frmLancamentos.isNull());
     }
 
     void incluiNoDiaSeguinteTrazODiaAnterior()
