@@ -408,11 +408,13 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
     // front takes the keyboard for a moment: the user has not left the
     // control, and coming back must not replace what is typed in it.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
-        (!in && QApplication::activePopupWidget()))
+    const bool away = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+    if (!in && (away || QApplication::activePopupWidget()))
         return QObject::eventFilter(watched, event);
     if (in) {
-        if (b->focus && m_ds.isActive())
+        const auto* edit = qobject_cast<QLineEdit*>(control);
+        const bool untouched = edit && edit->text() == edit->property("rzt_shown").toString();
+        if (b->focus && m_ds.isActive() && (!away || untouched))
             b->focus(true);
     } else if (editing()) {
         const QString field = b->field;

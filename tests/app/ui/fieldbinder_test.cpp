@@ -85,10 +85,11 @@ private Q_SLOTS:
         dados.open();
         QWidget janela;
         auto* layout = new QVBoxLayout(&janela);
+        auto* livre = new QLineEdit; // takes the keyboard when the window opens
         auto* volume = new QLineEdit;
         auto* tanque = new QLineEdit;
         auto* outro = new QLineEdit;
-        for (QLineEdit* e : {volume, tanque, outro})
+        for (QLineEdit* e : {livre, volume, tanque, outro})
             layout->addWidget(e);
         FieldBinder binder(dados);
         const auto inteiro = [](double v) { return QString::number(qRound64(v)); };
