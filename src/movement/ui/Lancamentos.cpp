@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
@@ -754,13 +755,13 @@ void TfrmLancamentos::btExcluirClick()
 void TfrmLancamentos::btProcuraClick()
 {
     if (!frmPesqLanctos) frmPesqLanctos = new TfrmPesqLanctos(frmPrincipal ? frmPrincipal.data() : window());
+    const auto destroi = qScopeGuard([] { delete frmPesqLanctos; });
     showModal(frmPesqLanctos);
     if (frmPesqLanctos) {
         const std::optional<QVariantMap> escolha = frmPesqLanctos->escolha();
         if (escolha) m_tb->locate(*escolha);
     }
     Calcula();
-    delete frmPesqLanctos;
 }
 
 void TfrmLancamentos::btGravaClick()
