@@ -3,8 +3,10 @@
 #include "app/ui/Application.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -174,6 +176,7 @@ void FieldBinder::number(QLineEdit* edit, const QString& field, const NumberForm
         const sql::Field f = m_ds.field(field);
         if (f.isNull()) {
             edit->clear();
+            edit->setProperty("rzt_shown", QString());
             return;
         }
         const double v = f.asFloat();
@@ -181,8 +184,11 @@ void FieldBinder::number(QLineEdit* edit, const QString& field, const NumberForm
             edit->setText(format.edit ? format.edit(v) : plainNumber(v));
         else
             edit->setText(format.display ? format.display(v) : plainNumber(v));
+        edit->setProperty("rzt_shown", edit->text());
     };
-    b.load = [edit, show] { show(edit->hasFocus()); };
+    // The control that has the keyboard, or gets it back when its window is
+    // active again, shows the edit format.
+    b.load = [edit, show] { show(edit->window()->focusWidget() == edit); };
     b.focus = show;
     b.commit = [this, edit, field] {
         sql::Field f = m_ds.field(field);
@@ -192,6 +198,10 @@ void FieldBinder::number(QLineEdit* edit, const QString& field, const NumberForm
                 f.clear();
             return;
         }
+        // Text nobody changed since it was shown writes nothing: a display
+        // format may round ("0" shows 10,6 as 11) or group digits.
+        if (!f.isNull() && edit->text() == edit->property("rzt_shown").toString())
+            return;
         const auto v = parseNumber(t);
         if (!v)
             throw DatabaseError(QStringLiteral("'%1' não é um valor numérico válido.").arg(t));
@@ -394,8 +404,17 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
     if (!b)
         return QObject::eventFilter(watched, event);
     const bool in = event->type() == QEvent::FocusIn;
+    // A drop-down opening or another window (a message box) coming to the
+    // front takes the keyboard for a moment: the user has not left the
+    // control, and coming back must not replace what is typed in it.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    const bool away = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+    if (!in && (away || QApplication::activePopupWidget()))
+        return QObject::eventFilter(watched, event);
     if (in) {
-        if (b->focus && m_ds.isActive())
+        const auto* edit = qobject_cast<QLineEdit*>(control);
+        const bool untouched = edit && edit->text() == edit->property("rzt_shown").toString();
+        if (b->focus && m_ds.isActive() && (!away || untouched))
             b->focus(true);
     } else if (editing()) {
         const QString field = b->field;

@@ -1,0 +1,176 @@
+#pragma once
+
+// The movement entry window: one row of Dados per station, fuel and day,
+// with the figures of the day kept on screen while the user types and a new
+// day started from the previous one.
+
+#include "movement/Calculos.h"
+#include "movement/LancamentoDia.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolButton;
+
+namespace rzt::sql {
+class Dataset;
+}
+
+namespace rzt::ui {
+
+class FieldBinder;
+
+class TfrmLancamentos : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrmLancamentos(QWidget* parent = nullptr);
+    ~TfrmLancamentos() override;
+
+    sql::Dataset& tbLancamentos() { return *m_tb; }
+    const FigurasMovimento& figuras() const { return m_figuras; }
+
+    // Set by Cancela before it discards the row; while set, the fuel list
+    // and the tank numbers check nothing.
+    bool Cancela = false;
+    // A price-type list is dropped down.
+    bool Dropped = false;
+
+    // Tool bar.
+    void btIncluirClick();
+    void btAlterarClick();
+    void btExcluirClick();
+    void btProcuraClick();
+    void btGravaClick();
+    void btCancelaClick();
+    void btPrimeiroClick();
+    void btAnteriorClick();
+    void btProximoClick();
+    void btUltimoClick();
+    void btRetornaClick();
+
+    // The figures of the row (all of them, or the closing part after a
+    // measured closing stock was typed).
+    void Calcula();
+    void Fechamento();
+
+    // Leaving the station list: the fuel list shows the station's descriptions.
+    void cblkPostoExit();
+    // Leaving the fuel list: the day's prices and the tanks' openings.
+    void cblkCombustivelExit();
+    // Tank slot k (0-based): refuses a number another slot has, else brings
+    // the tank's closing stock and meters of its last day.
+    void ValidaTanqueAbertura(int k);
+    // A receiving tank or a nozzle line's tank must be one of the six slots.
+    void ValidaTanqueExiste(QLineEdit* edit);
+    void CarregaDiaAnterior(double tanque, const QString& colunaAbertura);
+    // Leaving the volume of invoice i (0-based).
+    void VerificaRecebimento(int i);
+
+    // Header.
+    QComboBox* cblkPosto = nullptr;
+    QLineEdit* txtData = nullptr;
+    QToolButton* btHoje = nullptr;
+    QToolButton* btLimpar = nullptr;
+    QComboBox* cblkCombustivel = nullptr;
+    QLineEdit* txtPrecoA = nullptr;
+    QLineEdit* txtPrecoB = nullptr;
+
+    QTabWidget* pcLancamentos = nullptr;
+    QWidget* tsAbertura = nullptr;
+    QWidget* tsRecebido = nullptr;
+    QWidget* tsVendido = nullptr;
+    QWidget* tsFechamento = nullptr;
+    QWidget* tsObservacoes = nullptr;
+
+    // "Abertura".
+    std::array<QLineEdit*, kTanques> txtTQ{};
+    std::array<QLineEdit*, kTanques> txtTanqueA{};
+    QLabel* lblAbertura = nullptr;
+
+    // "Volume Recebido".
+    std::array<QLineEdit*, kNotas> txtNF{};
+    std::array<QLineEdit*, kNotas> txtDescNF{};
+    std::array<QLineEdit*, kNotas> txtTanqRec{};
+    std::array<QLineEdit*, kNotas> txtVolRec{};
+    QLabel* lblTotalRecebido = nullptr;
+    QLabel* lblVolumeDisponivel = nullptr;
+
+    // "Volume Vendido".
+    std::array<QLineEdit*, kBicos> txtVendasTQ{};
+    std::array<QLineEdit*, kBicos> txtVendasBQ{};
+    std::array<QComboBox*, kBicos> cblkVendasPr{};
+    std::array<QLineEdit*, kBicos> txtFechamento{};
+    std::array<QLineEdit*, kBicos> txtAbertura{};
+    std::array<QLineEdit*, kBicos> txtAfericoes{};
+    std::array<QLabel*, kBicos> lblVendas{};
+
+    // "Fechamento".
+    QLabel* lblVendasBico = nullptr;
+    QLabel* lblEstoqueEsc = nullptr;
+    QLabel* lblEstFech = nullptr;
+    QLabel* lblPerdas = nullptr;
+    QLabel* lblValorVendas = nullptr;
+    QLabel* lblValorAcum = nullptr;
+    std::array<QLineEdit*, kTanques> txtTQFecha{};  // TQk, read only
+    std::array<QLineEdit*, kTanques> txtTQFechaC{}; // book closing stock
+    std::array<QLineEdit*, kTanques> txtTanqueF{};  // measured closing stock
+
+    // "Observações".
+    QPlainTextEdit* memObservacoes = nullptr;
+
+    QToolButton* btIncluir = nullptr;
+    QToolButton* btAlterar = nullptr;
+    QToolButton* btExcluir = nullptr;
+    QToolButton* btProcura = nullptr;
+    QToolButton* btGrava = nullptr;
+    QToolButton* btCancela = nullptr;
+    QToolButton* btPrimeiro = nullptr;
+    QToolButton* btAnterior = nullptr;
+    QToolButton* btProximo = nullptr;
+    QToolButton* btUltimo = nullptr;
+    QToolButton* btRetorna = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void montaCabecalho();
+    void montaAbertura();
+    void montaRecebido();
+    void montaVendido();
+    void montaFechamento();
+    void montaObservacoes();
+    void montaBarra();
+    void ligaCampos();
+    void ordemDeTabulacao();
+
+    bool editando() const;
+    void atualizaBotoes();
+    void atualizaCampoCombustivel();
+    void mostraFiguras();
+    void aplica(const ResultadoCalculo& resultado);
+    EdicoesMovimento edicoes() const;
+    ChaveLancamento chave() const;
+    void saiuDe(QWidget* control, const QString& field);
+    bool teclaEnter(QWidget* w);
+    bool teclaAcima(QWidget* w);
+    void vaiPara(QWidget* pagina, QWidget* controle);
+
+    sql::Dataset* m_tb = nullptr;
+    FieldBinder* m_binder = nullptr;
+    FigurasMovimento m_figuras;
+    QString m_campoCombustivel;
+    QWidget* m_cabecalho = nullptr;
+};
+
+inline QPointer<TfrmLancamentos> frmLancamentos;
+
+} // namespace rzt::ui
