@@ -5,9 +5,11 @@
 #include "app/Messages.h"
 #include "app/Clock.h"
 #include "app/ui/Ajuda.h"
+#include "app/ui/Application.h"
 #include "app/ui/Artwork.h"
 #include "app/ui/Sobre.h"
 #include "data/DataModule.h"
+#include "stations/ui/Postos.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -67,7 +69,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_mdi);
 
     QMenu* arquivo = menuBar()->addMenu(QStringLiteral("Arquivo"));
-    addMenuAction(arquivo, QStringLiteral("Postos1"), QStringLiteral("Postos"));
+    addMenuAction(arquivo, QStringLiteral("Postos1"), QStringLiteral("Postos"),
+                  [] { guarded([] { AbreForm(frmPostos, false); }); });
     addMenuAction(arquivo, QStringLiteral("Lancamentos1"), QStringLiteral("Lançamentos"));
     arquivo->addSeparator();
     addMenuAction(arquivo, QStringLiteral("Sair1"), QStringLiteral("Sair"), [this] { Sair1Click(); });
@@ -135,7 +138,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
                   QStringLiteral("Sair1"), QStyle::SP_DialogCloseButton);
 
     // Windows that later modules provide stay disabled until they are wired.
-    for (const char* name : {"Postos1", "Lancamentos1", "Zertandel1", "SaldodeCombustveis1", "SaldodeVendas1",
+    for (const char* name : {"Lancamentos1", "Zertandel1", "SaldodeCombustveis1", "SaldodeVendas1",
                              "SaldodeRecebimentos1", "Backup1", "ConfigurarMargensdoRZTJatoLaser1",
                              "ParmetrosdoSistema1", "ReprocessaValorAcumulado1", "ReprocessaSaldos1",
                              "ReprocessaVendas1", "LimpaBancodeDados1", "ReparareCompactar1",
