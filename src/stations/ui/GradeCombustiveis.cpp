@@ -230,6 +230,7 @@ bool DelegateGrade::eventFilter(QObject* watched, QEvent* event)
     if (editor && event->type() == QEvent::KeyPress && teclaEnter(static_cast<QKeyEvent*>(event))) {
         Q_EMIT commitData(editor);
         Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+        m_grade->m_editor = nullptr;
         m_grade->avanca();
         return true;
     }

@@ -82,7 +82,14 @@ TfrmPostos::TfrmPostos(QWidget* parent) : QWidget(parent)
     setFixedSize(qMax(minimo.width(), 780), qMax(minimo.height(), layout()->sizeHint().height()));
 }
 
-TfrmPostos::~TfrmPostos() = default;
+TfrmPostos::~TfrmPostos()
+{
+    // The controls outlive the dataset (they go with the base class): the
+    // focus leaving them on the way out must find no binder and no handler.
+    m_tbPostos->disconnect(this);
+    delete m_binder;
+    m_binder = nullptr;
+}
 
 QSize TfrmPostos::sizeHint() const
 {
