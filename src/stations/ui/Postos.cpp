@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -48,6 +49,8 @@ TfrmPostos::TfrmPostos(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmPostos"));
     setWindowTitle(QStringLiteral("Postos"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The window holds the focus itself while its fields are disabled.
+    setFocusPolicy(Qt::ClickFocus);
 
     m_tbPostos = std::make_unique<sql::Dataset>(dmPrincipal()->Banco());
     m_tbPostos->setSql(QStringLiteral("SELECT * FROM RZT ORDER BY Codigo"));
@@ -164,6 +167,12 @@ void TfrmPostos::montaTela()
     connect(btProximo, &QToolButton::clicked, this, [this] { guarded([this] { m_tbPostos->next(); }); });
     connect(btUltimo, &QToolButton::clicked, this, [this] { guarded([this] { m_tbPostos->last(); }); });
     connect(btRetorna, &QToolButton::clicked, this, [this] { close(); });
+    // "&Último" makes Alt+Ú; the plain letter works as well.
+    auto* altU = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this);
+    altU->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(altU, &QShortcut::activated, btUltimo, [this] {
+        if (btUltimo->isEnabled()) btUltimo->click();
+    });
 
     auto* painel = new QFrame(this);
     plCadastro = painel;
@@ -371,6 +380,11 @@ void TfrmPostos::atualizaBotoes()
     btAnterior->setEnabled(!primeira);
     btProximo->setEnabled(!ultima);
     btUltimo->setEnabled(!ultima);
+    if (!ed && plCadastro->isAncestorOf(QApplication::focusWidget())) {
+        // The focus leaves the panel for the window itself, not for whatever
+        // comes next outside it: the buttons' Alt keys keep working.
+        setFocus(Qt::OtherFocusReason);
+    }
     plCadastro->setEnabled(ed);
 }
 

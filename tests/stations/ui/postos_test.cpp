@@ -231,6 +231,12 @@ private Q_SLOTS:
         QTest::mouseClick(f->btCancela, Qt::LeftButton);
         QCOMPARE(habilitados(), QStringLiteral("11110011001-"));
         QCOMPARE(f->txtNome->text(), QStringLiteral("B"));
+        // The focus stays with the window, so that its Alt keys keep working.
+        QCOMPARE(foco(), f);
+        tecla(Qt::Key_O, Qt::AltModifier); // a mnemonic clicks after a short animation
+        QTRY_COMPARE(f->txtNome->text(), QStringLiteral("A"));
+        tecla(Qt::Key_U, Qt::AltModifier);
+        QTRY_COMPARE(f->txtNome->text(), QStringLiteral("B"));
     }
 
     void closingWhileEditingIsRefused()
