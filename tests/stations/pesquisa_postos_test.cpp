@@ -98,6 +98,13 @@ TEST_F(PesquisaNoBanco, FindsByPrefixStateQuoteAndCode)
     EXPECT_EQ(nomes({{"Estado", "GO"}, {"Nome", "Posto B"}}), QStringList{"Posto Boa Vista"});
     EXPECT_EQ(nomes({{"Codigo", "2"}}), QStringList{"Auto Posto Central"});
     EXPECT_EQ(nomes({{"Codigo", "99"}}), QStringList{});
+
+    // Every criterion names a real column: all of them at once run (and find nothing here).
+    QStringList todos;
+    for (int i = 0; i < kTotalCriterios; ++i)
+        todos << QStringLiteral("1");
+    EXPECT_TRUE(AbrePesquisa(qrPesq, MontaPesquisaPostos(todos)));
+    EXPECT_TRUE(qrPesq.isEmpty());
 }
 
 TEST_F(PesquisaNoBanco, InvalidCodeRunsNothingAndLeavesTheQueryClosed)
