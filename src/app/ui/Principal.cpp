@@ -10,6 +10,7 @@
 #include "app/ui/Sobre.h"
 #include "data/DataModule.h"
 #include "movement/ui/Lancamentos.h"
+#include "stations/ui/Postos.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -69,9 +70,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_mdi);
 
     QMenu* arquivo = menuBar()->addMenu(QStringLiteral("Arquivo"));
-    addMenuAction(arquivo, QStringLiteral("Postos1"), QStringLiteral("Postos"));
+    addMenuAction(arquivo, QStringLiteral("Postos1"), QStringLiteral("Postos"), [] { AbreForm(frmPostos, false); });
     addMenuAction(arquivo, QStringLiteral("Lancamentos1"), QStringLiteral("Lançamentos"),
-                  [] { guarded([] { AbreForm(frmLancamentos, false); }); });
+                  [] { AbreForm(frmLancamentos, false); });
     arquivo->addSeparator();
     addMenuAction(arquivo, QStringLiteral("Sair1"), QStringLiteral("Sair"), [this] { Sair1Click(); });
 
@@ -138,7 +139,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
                   QStringLiteral("Sair1"), QStyle::SP_DialogCloseButton);
 
     // Windows that later modules provide stay disabled until they are wired.
-    for (const char* name : {"Postos1", "Zertandel1", "SaldodeCombustveis1", "SaldodeVendas1",
+    for (const char* name : {"Zertandel1", "SaldodeCombustveis1", "SaldodeVendas1",
                              "SaldodeRecebimentos1", "Backup1", "ConfigurarMargensdoRZTJatoLaser1",
                              "ParmetrosdoSistema1", "ReprocessaValorAcumulado1", "ReprocessaSaldos1",
                              "ReprocessaVendas1", "LimpaBancodeDados1", "ReparareCompactar1",
@@ -172,8 +173,9 @@ QAction* TfrmPrincipal::addMenuAction(QMenu* menu, const QString& name, const QS
 {
     auto* a = menu->addAction(caption);
     a->setObjectName(name);
+    // A command that fails shows its error and leaves everything as it was.
     if (handler)
-        connect(a, &QAction::triggered, this, [handler] { handler(); });
+        connect(a, &QAction::triggered, this, [handler] { guarded(handler); });
     m_actions.insert(name, a);
     return a;
 }
