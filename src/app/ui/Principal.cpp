@@ -8,6 +8,7 @@
 #include "app/ui/Artwork.h"
 #include "app/ui/Sobre.h"
 #include "data/DataModule.h"
+#include "maintenance/ui/Backup.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -136,7 +137,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
 
     // Windows that later modules provide stay disabled until they are wired.
     for (const char* name : {"Postos1", "Lancamentos1", "Zertandel1", "SaldodeCombustveis1", "SaldodeVendas1",
-                             "SaldodeRecebimentos1", "Backup1", "ConfigurarMargensdoRZTJatoLaser1",
+                             "SaldodeRecebimentos1", "ConfigurarMargensdoRZTJatoLaser1",
                              "ParmetrosdoSistema1", "ReprocessaValorAcumulado1", "ReprocessaSaldos1",
                              "ReprocessaVendas1", "LimpaBancodeDados1", "ReparareCompactar1",
                              "Excluircasasdecimais1", "Checarnovaverso1"})
@@ -154,6 +155,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     connect(timer, &QTimer::timeout, this, &TfrmPrincipal::atualizaRelogio);
     timer->start(1000);
     atualizaRelogio();
+
+    abreBackup = [this] { AbreForm(frmBackup, true, [this] { return new TfrmBackup(this); }); };
 
     setMdiHost(this);
 }
