@@ -214,23 +214,30 @@ private Q_SLOTS:
         QCOMPARE(messages.requests()[1].buttons, Yes | No);
         if (mailError) QCOMPARE(messages.requests()[2].title, QStringLiteral("Erro"));
 
-        // The archive holds the database under its own name, byte for byte.
+        if (subject.isEmpty()) {
+            QVERIFY(launches.launches.isEmpty());
+        } else {
+            QCOMPARE(launches.launches.size(), 1);
+            QCOMPARE(launches.launches[0].program, QStringLiteral("/usr/bin/xdg-email"));
+            QCOMPARE(launches.launches[0].arguments,
+                     (QStringList{"--subject", subject, "--attach", folder + "/RZT.bkp",
+                                  "suporte@exemplo.com.br"}));
+
+            // A second backup after the e-mail step archives the database again, not the archive.
+            pickers.answers << folder;
+            for (MessageButton b : {Yes, Ok, No})
+                messages.queueAnswer(b);
+            w.btCopia->trigger();
+            QCOMPARE(messages.texts().last(), QStringLiteral("Deseja enviar o Backup por e-mail?"));
+        }
+
+        // The archive holds the whole database under its own name.
         TBackupFile reader;
         QList<BackupEntry> entries;
         QVERIFY(reader.Listar(folder + "/RZT.bkp", entries));
         QCOMPARE(entries.size(), 1);
         QVERIFY(entries[0].name.endsWith("\\Dados.mdb"));
         QCOMPARE(entries[0].size, QFileInfo(banco->path()).size());
-
-        if (subject.isEmpty()) {
-            QVERIFY(launches.launches.isEmpty());
-            return;
-        }
-        QCOMPARE(launches.launches.size(), 1);
-        QCOMPARE(launches.launches[0].program, QStringLiteral("/usr/bin/xdg-email"));
-        QCOMPARE(
-            launches.launches[0].arguments,
-            (QStringList{"--subject", subject, "--attach", folder + "/RZT.bkp", "suporte@exemplo.com.br"}));
     }
 
     void mailAsksForAMissingAttachment()
@@ -347,9 +354,14 @@ private Q_SLOTS:
         TfrmBackup w;
         w.Caminho = grande->folder();
         pickers.answers << floppy;
+        // OK while the next diskette is not mounted yet asks again.
+        messages.onShow = [&](const MessageRequest&) {
+            floppies[floppy] = messages.requests().isEmpty() ? FloppyState::Empty : FloppyState::Ready;
+        };
+        messages.queueAnswer(Ok);
         messages.queueAnswer(Cancel);
         w.btCopia->trigger();
-        QCOMPARE(messages.texts(), QStringList{kDiskPrompt.arg(2)});
+        QCOMPARE(messages.texts(), (QStringList{kDiskPrompt.arg(2), kDiskPrompt.arg(2)}));
         QVERIFY(w.ToolBar1->isEnabled());
         QVERIFY(!w.running());
     }
