@@ -80,12 +80,12 @@ bool isFloppyDevice(const QString& majorMinor, const FloppySystem& system)
 }
 
 // A device named in /etc/fstab is a floppy drive.
-bool isFloppyNode(const QString& spec, const FloppySystem& system)
+bool isFloppyNode(const QString& named, const FloppySystem& system)
 {
     static const QRegularExpression floppyNode(QStringLiteral("^/dev/fd\\d+$"));
-    if (floppyNode.match(spec).hasMatch()) return true;
-    if (!spec.startsWith(QLatin1String("/dev/"))) return false;
-    const QString node = QFileInfo(spec).canonicalFilePath();
+    if (floppyNode.match(named).hasMatch()) return true;
+    if (!named.startsWith(QLatin1String("/dev/"))) return false;
+    const QString node = QFileInfo(named).canonicalFilePath();
     if (floppyNode.match(node).hasMatch()) return true;
     struct stat st
     {
