@@ -8,6 +8,7 @@
 #include "app/ui/Splash.h"
 #include "data/DataModule.h"
 #include "data/ui/ConfigBD.h"
+#include "maintenance/ui/Backup.h"
 #include "sql/Errors.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     setDmPrincipal(&dm);
     dm.programFolder = QApplication::applicationDirPath();
     dm.hooks.showConfigBD = [] { ui::AbreForm(ui::formConfigBD, true); };
+    ui::TformConfigBD::restauraBackup = ui::TfrmBackup::restauraSomente;
 
     try {
         dm.DataModuleCreate();

@@ -9,6 +9,7 @@
 #include "app/ui/Artwork.h"
 #include "app/ui/Sobre.h"
 #include "data/DataModule.h"
+#include "maintenance/ui/Backup.h"
 #include "movement/ui/Lancamentos.h"
 #include "stations/ui/Postos.h"
 
@@ -139,8 +140,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
                   QStringLiteral("Sair1"), QStyle::SP_DialogCloseButton);
 
     // Windows that later modules provide stay disabled until they are wired.
-    for (const char* name : {"Zertandel1", "SaldodeCombustveis1", "SaldodeVendas1",
-                             "SaldodeRecebimentos1", "Backup1", "ConfigurarMargensdoRZTJatoLaser1",
+    for (const char* name : {"Zertandel1", "SaldodeCombustveis1", "SaldodeVendas1", "SaldodeRecebimentos1",
+                             "ConfigurarMargensdoRZTJatoLaser1",
                              "ParmetrosdoSistema1", "ReprocessaValorAcumulado1", "ReprocessaSaldos1",
                              "ReprocessaVendas1", "LimpaBancodeDados1", "ReparareCompactar1",
                              "Excluircasasdecimais1", "Checarnovaverso1"})
@@ -158,6 +159,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     connect(timer, &QTimer::timeout, this, &TfrmPrincipal::atualizaRelogio);
     timer->start(1000);
     atualizaRelogio();
+
+    abreBackup = [this] { AbreForm(frmBackup, true, [this] { return new TfrmBackup(this); }); };
 
     setMdiHost(this);
 }
