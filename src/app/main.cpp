@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/ui/AbreForm.h"
 #include "app/ui/Application.h"
+#include "app/ui/Artwork.h"
 #include "app/ui/MessageBoxSink.h"
 #include "app/ui/Principal.h"
 #include "app/ui/Splash.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("R.Z.T. - Zertandel"));
     QApplication::setApplicationVersion(TdmPrincipal::programVersion());
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QApplication::setWindowIcon(ui::programIcon());
 
     // Qt's own dialogs and buttons in Portuguese.
     QTranslator qtTranslator;

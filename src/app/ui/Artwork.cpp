@@ -6,6 +6,47 @@
 
 namespace rzt::ui {
 
+namespace {
+
+QPainterPath dropPath(const QRectF& drop)
+{
+    QPainterPath path;
+    path.moveTo(drop.center().x(), drop.top());
+    path.cubicTo(drop.right(), drop.top() + drop.height() * 0.45, drop.right(), drop.bottom(), drop.center().x(),
+                 drop.bottom());
+    path.cubicTo(drop.left(), drop.bottom(), drop.left(), drop.top() + drop.height() * 0.45, drop.center().x(),
+                 drop.top());
+    return path;
+}
+
+QBrush dropBrush(const QRectF& drop)
+{
+    QLinearGradient dg(drop.topLeft(), drop.bottomRight());
+    dg.setColorAt(0, QColor(0xff, 0xd5, 0x4f));
+    dg.setColorAt(1, QColor(0xf5, 0x7c, 0x00));
+    return dg;
+}
+
+} // namespace
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int side : {16, 32, 64}) {
+        QPixmap pix(side, side);
+        pix.fill(Qt::transparent);
+        QPainter p(&pix);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF drop(side * 0.18, side * 0.04, side * 0.64, side * 0.92);
+        p.setPen(QPen(QColor(0x05, 0x1f, 0x3a), qMax(1.0, side / 24.0)));
+        p.setBrush(dropBrush(drop));
+        p.drawPath(dropPath(drop));
+        p.end();
+        icon.addPixmap(pix);
+    }
+    return icon;
+}
+
 QPixmap logoPixmap(const QSize& size)
 {
     QPixmap pix(size);
@@ -24,17 +65,8 @@ QPixmap logoPixmap(const QSize& size)
     // A fuel drop on the left.
     const qreal h = r.height();
     const QRectF drop(r.left() + h * 0.12, r.top() + h * 0.2, h * 0.42, h * 0.6);
-    QPainterPath path;
-    path.moveTo(drop.center().x(), drop.top());
-    path.cubicTo(drop.right(), drop.top() + drop.height() * 0.45, drop.right(), drop.bottom(), drop.center().x(),
-                 drop.bottom());
-    path.cubicTo(drop.left(), drop.bottom(), drop.left(), drop.top() + drop.height() * 0.45, drop.center().x(),
-                 drop.top());
-    QLinearGradient dg(drop.topLeft(), drop.bottomRight());
-    dg.setColorAt(0, QColor(0xff, 0xd5, 0x4f));
-    dg.setColorAt(1, QColor(0xf5, 0x7c, 0x00));
-    p.setBrush(dg);
-    p.drawPath(path);
+    p.setBrush(dropBrush(drop));
+    p.drawPath(dropPath(drop));
 
     const qreal textLeft = drop.right() + h * 0.12;
     const QRectF titleRect(textLeft, r.top() + h * 0.18, r.right() - textLeft - h * 0.08, h * 0.38);

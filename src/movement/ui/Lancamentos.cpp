@@ -240,7 +240,8 @@ void TfrmLancamentos::montaCabecalho()
     cblkCombustivel->setObjectName(QStringLiteral("cblkCombustivel"));
     cblkCombustivel->setFixedWidth(380);
     // A scrolling list of 12 rows, in every style.
-    cblkCombustivel->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    cblkCombustivel->setStyleSheet(
+        QStringLiteral("QComboBox { combobox-popup: 0; } QComboBox:disabled { color: palette(window-text); }"));
     cblkCombustivel->setMaxVisibleItems(12);
     cblkCombustivel->view()->setMinimumWidth(500);
     txtPrecoA = novaEdicao(QStringLiteral("txtPrecoA"), 110);
