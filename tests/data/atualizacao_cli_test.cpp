@@ -1,6 +1,7 @@
 // rzt-cli atualiza-banco, run as the user runs it.
 
 #include "support/BancoAntigo.h"
+#include "support/Cli.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -14,22 +15,7 @@ using rzt::test::TestDatabase;
 
 namespace {
 
-struct CliResult
-{
-    int code;
-    QString out, err;
-};
-
-CliResult atualizaBanco(const QString& pasta)
-{
-    // the command line program is built beside the tests
-    const QString dir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
-    QProcess p;
-    p.start(QDir(dir).filePath("rzt-cli"), {"atualiza-banco", pasta});
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+rzt::test::CliResult atualizaBanco(const QString& pasta) { return rzt::test::runCli({"atualiza-banco", pasta}); }
 
 const QString kSemVersao = "nenhuma (banco anterior à tabela Versao)";
 
@@ -47,7 +33,7 @@ TEST(AtualizaBanco, CarriesAnOldFileToTheCurrentVersionAndCreatesTheIndexes)
     rzt::test::criaBancoAntigo(t.db(), Epoca::Original);
     t.db().close();
 
-    CliResult r = atualizaBanco(t.folder());
+    rzt::test::CliResult r = atualizaBanco(t.folder());
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "Versão antes: " + kSemVersao + "\nVersão depois: 7.8.3.0\n");
     EXPECT_EQ(r.err, "");
@@ -92,7 +78,7 @@ TEST(AtualizaBanco, AFailureEndsWithItsMessageOnStandardErrorAndACodeOtherThanZe
         t.db().execute(c.ajuste);
         t.db().close();
 
-        const CliResult r = atualizaBanco(t.folder());
+        const rzt::test::CliResult r = atualizaBanco(t.folder());
         EXPECT_NE(r.code, 0);
         EXPECT_EQ(r.err, c.erro);
         EXPECT_EQ(r.out, c.saida);

@@ -1,15 +1,14 @@
 // rzt-cli arquivo, run as the user runs it (the executable beside this test).
 
+#include "support/Cli.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -25,19 +24,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        cli = QString::fromStdString(
-            (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "rzt-cli").string());
+        cli = rzt::test::cliPath();
         ASSERT_TRUE(QFileInfo(cli).isExecutable()) << cli.toStdString();
     }
 
     Outcome run(const QStringList& args)
     {
-        QProcess p;
-        p.setWorkingDirectory(tmp.path());
-        p.start(cli, QStringList{"arquivo"} + args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        const auto r = rzt::test::runCli(QStringList{"arquivo"} + args, tmp.path(), {}, 60000);
+        return {r.code, r.out, r.err};
     }
 
     QString write(const QString& name, const QByteArray& data)

@@ -1,5 +1,6 @@
 // rzt-cli sql, run as the user runs it.
 
+#include "support/Cli.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -11,22 +12,7 @@ using rzt::test::TestDatabase;
 
 namespace {
 
-struct CliResult
-{
-    int code;
-    QString out, err;
-};
-
-CliResult cli(const QStringList& args)
-{
-    // the command line program is built beside the tests
-    const QString dir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
-    QProcess p;
-    p.start(QDir(dir).filePath("rzt-cli"), QStringList{"sql"} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+rzt::test::CliResult cli(const QStringList& args) { return rzt::test::runCli(QStringList{"sql"} + args, {}, {}, 60000); }
 
 TEST(CommandLine, SqlPrintsRowsOrTheCountOfChanges)
 {
@@ -35,7 +21,7 @@ TEST(CommandLine, SqlPrintsRowsOrTheCountOfChanges)
     t.addMovement(posto, 1, QDate(2024, 3, 1), {{"Tanque_A1", 2770.5}, {"Tanque_A2", 230.0}});
     t.db().close();
 
-    CliResult r =
+    rzt::test::CliResult r =
         cli({t.folder(), "SELECT Posto, Data, Tanque_A1, Tanque_A2, Tanque_A3, Observacoes FROM Dados"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "Posto\tData\tTanque_A1\tTanque_A2\tTanque_A3\tObservacoes\n1\t2024-03-01\t2770."
