@@ -2,6 +2,8 @@
 // 200,000 movement rows, and the time to open and walk the movement
 // window's dataset over them. The splash (a deliberate second) is left out.
 
+#include "GeradorMovimento.h"
+
 #include "app/Messages.h"
 #include "app/ui/Principal.h"
 #include "data/BancoEmBranco.h"
@@ -35,42 +37,6 @@ double sinceProcessStart()
     return (up - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
 
-// Movement rows day by day for 20 stations and 6 fuels, every column filled,
-// generated inside the engine.
-void fill(sql::Database& db, int rows)
-{
-    QStringList cols{"Posto", "Combustivel", "Data", "Preco_A", "Preco_B", "Estoque_Fech", "Valor_Acumulado",
-                     "Observacoes"};
-    QStringList values{"i % 120 / 6 + 1", "i % 6 + 1", "date('2021-01-01', '+' || (i / 120) || ' days')", "5.499",
-                       "5.799", "20000 + i % 997", "i % 100000 * 1.5", "'Sem ocorrências'"};
-    for (int k = 1; k <= 6; ++k) {
-        cols << QString("TQ%1").arg(k) << QString("Tanque_A%1").arg(k) << QString("Tanque_F%1").arg(k)
-             << QString("Tanque_P%1").arg(k);
-        values << QString::number(k) << QString("(i * %1) % 20000").arg(k + 7) << QString("(i * %1) % 19000").arg(k + 3)
-               << "(i % 21) - 10";
-    }
-    for (int n = 1; n <= 4; ++n) {
-        cols << QString("NF%1").arg(n) << QString("DescNF%1").arg(n) << QString("Vol_Rec%1").arg(n)
-             << QString("Tanq_Rec%1").arg(n);
-        values << QString("'NF' || (i * %1 % 999983)").arg(n) << "'Entrada'" << (n == 1 ? "5000" : "0")
-               << (n == 1 ? "1" : "0");
-    }
-    for (int j = 1; j <= 9; ++j) {
-        for (const char* c : {"Vendas_TQ", "Vendas_BQ", "Vendas_Pr", "Abertura", "Fechamento", "Afericoes"})
-            cols << QString("%1%2").arg(c).arg(j);
-        values << QString::number((j - 1) % 6 + 1) << QString::number(j) << QString::number(1 + j % 2)
-               << QString("100000 + i % 50000") << QString("100000 + i % 50000 + %1").arg(j * 137) << "j % 20";
-    }
-    for (QString& v : values)
-        v.replace("j % 20", "7");
-    db.beginTransaction();
-    db.executeNative(QString("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                             "INSERT INTO Dados (%2) SELECT %3 FROM n")
-                         .arg(rows - 1)
-                         .arg(cols.join(", "), values.join(", ")));
-    db.commit();
-}
-
 double millis(const std::function<void()>& f)
 {
     QElapsedTimer t;
@@ -97,7 +63,7 @@ int main(int argc, char** argv)
     {
         sql::Database db;
         db.open(dir.filePath("Dados.mdb"), Settings::databasePassword());
-        const double ms = millis([&] { fill(db, rows); });
+        const double ms = millis([&] { bench::fill(db, rows); });
         std::printf("prepared %d movement rows in %.0f ms\n", rows, ms);
     }
     Settings::write("Dados", "Banco", dir.path());
