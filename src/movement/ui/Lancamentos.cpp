@@ -784,10 +784,12 @@ void TfrmLancamentos::btGravaClick()
         cblkCombustivel->showPopup();
         return;
     }
-    m_tb->field(QStringLiteral("Valor_Acumulado")).setValue(ConverteNumero(lblValorAcum->text()));
-    // Leaving the control being edited runs its checks and figures now.
+    // Leaving the control being edited runs its checks and figures now, so
+    // that the accumulated value stored is the one of the row as it is saved
+    // (taken before, it would miss what the last field changed).
     txtPrecoA->setFocus();
     if (!editando()) return;
+    m_tb->field(QStringLiteral("Valor_Acumulado")).setValue(ConverteNumero(lblValorAcum->text()));
     m_binder->commitAll();
     AplicaValores(AjustesDeGravacao(LeLinhaMovimento(*m_tb)), *m_tb);
     m_tb->post();

@@ -336,9 +336,9 @@ private Q_SLOTS:
         digita(frm->txtFechamento[0], QStringLiteral("350"), frm->txtAbertura[0]);
         digita(frm->txtAbertura[0], QStringLiteral("100"), frm->txtAfericoes[0]);
         QCOMPARE(frm->lblValorAcum->text(), QStringLiteral("1525,00")); // 250 litres at 6,10
-        // The calibration is still in its edit when Grava runs. The
-        // accumulated value is taken from its figure first; then leaving the
-        // edit recomputes the closing stocks that are stored.
+        // The calibration is still in its edit when Grava runs: leaving the
+        // edit recomputes the figures first, so the stored accumulated value
+        // counts the 20 litres of calibration (230 litres, not 250).
         foco(frm->txtAfericoes[0]);
         frm->txtAfericoes[0]->setText(QStringLiteral("20"));
         mensagens.clear();
@@ -349,8 +349,7 @@ private Q_SLOTS:
         // Slot 4 had no opening stock: 0; the line with a meter and no type: cash.
         QCOMPARE(banco->rows(QStringLiteral("SELECT Combustivel, Preco_A, Tanque_A3, Tanque_A4, Afericoes1, "
                                             "Vendas_Pr1, Vendas_Pr2, Tanque_F1, Valor_Acumulado FROM Dados")),
-                 QStringList{"3|6.1|3000|0|20|1|NULL|770|1525"});
-        // Recomputed after the save: 230 litres.
+                 QStringList{"3|6.1|3000|0|20|1|NULL|770|1403"});
         QCOMPARE(frm->lblValorAcum->text(), QStringLiteral("1403,00"));
     }
 
