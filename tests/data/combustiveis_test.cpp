@@ -1,4 +1,5 @@
 #include "data/Combustiveis.h"
+#include "support/TestDatabase.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -91,4 +92,21 @@ TEST(Combustiveis, VarianteDaDescricaoPorEstadoEData)
     }
     EXPECT_EQ(CombustivelPorCodigo(2)->descricaoDaColuna(u"descrgo"), CombustivelPorCodigo(2)->descrGO);
     EXPECT_TRUE(CombustivelPorCodigo(2)->descricaoDaColuna(u"NCM").isEmpty());
+}
+
+TEST(Combustiveis, BancoNovoTemAsMesmasLinhasDeProdutos)
+{
+    test::TestDatabase banco;
+    QStringList esperadas;
+    for (const Combustivel& c : Combustiveis())
+        esperadas << QStringList{QString::number(c.codigo),
+                                 c.descricao,
+                                 c.descrAntiga,
+                                 c.descrGO,
+                                 c.ncm,
+                                 c.combustivelId}
+                         .join(QLatin1Char('|'));
+    EXPECT_EQ(banco.rows(QStringLiteral("SELECT Codigo, Descricao, DescrAntiga, DescrGO, NCM, CombustivelID "
+                                        "FROM Produtos ORDER BY Codigo")),
+              esperadas);
 }
