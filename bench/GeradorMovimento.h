@@ -8,11 +8,23 @@
 #include "sql/Database.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <functional>
 #include <sqlite3.h>
 
 namespace rzt::bench {
+
+// Average milliseconds of `repeat` runs of f.
+inline double millis(const std::function<void()>& f, int repeat = 1)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < repeat; ++i)
+        f();
+    return double(t.nsecsElapsed()) / 1e6 / repeat;
+}
 
 inline constexpr int kStations = 20;
 inline constexpr int kFuels = 6;

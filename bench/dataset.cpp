@@ -13,19 +13,11 @@
 
 using namespace rzt::sql;
 using rzt::bench::fill;
+using rzt::bench::millis;
 using rzt::bench::kFuels;
 using rzt::bench::kStations;
 
 namespace {
-
-double millis(const std::function<void()>& f, int repeat = 1)
-{
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < repeat; ++i)
-        f();
-    return double(t.nsecsElapsed()) / 1e6 / repeat;
-}
 
 QString dadosTable()
 {

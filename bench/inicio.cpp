@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 using namespace rzt;
+using rzt::bench::millis;
 
 namespace {
 
@@ -35,14 +36,6 @@ double sinceProcessStart()
     const double startTicks = fields.value(19).toDouble(); // field 22 of the whole line
     const double up = uptime.readAll().split(' ').value(0).toDouble();
     return (up - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000.0;
-}
-
-double millis(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
 }
 
 } // namespace

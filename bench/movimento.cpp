@@ -24,17 +24,9 @@
 #include <functional>
 
 using namespace rzt;
+using rzt::bench::millis;
 
 namespace {
-
-double millis(const std::function<void()>& f, int repeat = 1)
-{
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < repeat; ++i)
-        f();
-    return double(t.nsecsElapsed()) / 1e6 / repeat;
-}
 
 void linha(const char* oque, double ms)
 {

@@ -1,5 +1,7 @@
 #include "data/Funcoes.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -71,12 +73,12 @@ constexpr std::array<char16_t, 32> k1252Alto = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char byte1252(char16_t c)
+std::optional<char> byte1252(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
     for (std::size_t i = 0; i < k1252Alto.size(); ++i)
         if (k1252Alto[i] == c) return char(0x80 + i);
-    return '?';
+    return std::nullopt;
 }
 
 // The two constants of the credential scrambling: odd bytes (1st, 3rd, ...)
@@ -159,7 +161,19 @@ QByteArray ParaWindows1252(const QString& texto)
         const QChar c = texto[i];
         // A character outside the basic plane is one unknown character, not two.
         if (c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) ++i;
-        bytes += byte1252(c.unicode());
+        bytes += byte1252(c.unicode()).value_or('?');
+    }
+    return bytes;
+}
+
+std::optional<QByteArray> ParaWindows1252Exato(const QString& texto)
+{
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (QChar c : texto) {
+        const auto b = byte1252(c.unicode());
+        if (!b) return std::nullopt;
+        bytes += *b;
     }
     return bytes;
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace rzt {
 
@@ -46,6 +47,8 @@ QString DaConfiguracao(const QString& gravado);
 // Windows-1252 conversions. Bytes the code page leaves unassigned map to the
 // control characters of the same number, so every byte survives a round trip.
 QByteArray ParaWindows1252(const QString& texto);
+// As ParaWindows1252, but nothing when a character has no byte in the code page.
+std::optional<QByteArray> ParaWindows1252Exato(const QString& texto);
 QString DeWindows1252(const QByteArray& bytes);
 
 } // namespace rzt

@@ -1,19 +1,12 @@
 #include "maintenance/BackupFormat.h"
 
+#include "data/Funcoes.h"
+
 #include <QRegularExpression>
 
 namespace rzt::backup {
 
 namespace {
-
-// Unicode of the bytes 0x80..0x9F in Windows-1252. The five bytes the code
-// page leaves undefined map to the C1 controls of the same value, as Windows
-// itself converts them, so that they still survive a round trip.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 quint32 packFields(int year, int month, int day, int hour, int minute, int second)
 {
@@ -93,45 +86,15 @@ QDateTime unpackDosDateTime(quint32 packed)
     return QDateTime(d, t);
 }
 
-std::optional<QByteArray> toWindows1252(const QString& text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(char(u));
-            continue;
-        }
-        int found = -1;
-        for (int i = 0; i < 32; ++i)
-            if (Cp1252High[i] == u) found = i;
-        if (found < 0) return std::nullopt;
-        out.append(char(0x80 + found));
-    }
-    return out;
-}
-
-QString fromWindows1252(const QByteArray& bytes)
-{
-    QString out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out.append(b >= 0x80 && b < 0xA0 ? QChar(Cp1252High[b - 0x80]) : QChar(b));
-    }
-    return out;
-}
-
 QByteArray encodeName(const QString& name)
 {
-    if (auto ansi = toWindows1252(name); ansi && !readsAsUtf8(*ansi)) return *ansi;
+    if (auto ansi = ParaWindows1252Exato(name); ansi && !readsAsUtf8(*ansi)) return *ansi;
     return name.toUtf8();
 }
 
 QString decodeName(const QByteArray& bytes)
 {
-    return readsAsUtf8(bytes) ? QString::fromUtf8(bytes) : fromWindows1252(bytes);
+    return readsAsUtf8(bytes) ? QString::fromUtf8(bytes) : DeWindows1252(bytes);
 }
 
 QString volumeName(const QString& archive, int volume)

@@ -43,9 +43,6 @@ QDateTime unpackDosDateTime(quint32 packed);
 // unless their bytes happen to form UTF-8 (unlikely in file names).
 QByteArray encodeName(const QString& name);
 QString decodeName(const QByteArray& bytes);
-// Strict Windows-1252 conversion; std::nullopt when a character has no byte.
-std::optional<QByteArray> toWindows1252(const QString& text);
-QString fromWindows1252(const QByteArray& bytes);
 
 // Volume k (k >= 2) of an archive: its name with the extension replaced by
 // the three digits of k ("RZT.bkp" -> "RZT.002").

@@ -208,7 +208,9 @@ template <int Part> void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** a
     sqlite3_result_int(ctx, Part == 0 ? d->date.year() : Part == 1 ? d->date.month() : d->date.day());
 }
 
-void fnInt(sqlite3_context* ctx, int, sqlite3_value** argv)
+// Int (down) and Fix (toward zero): whole numbers stay as they are.
+template <double (*Whole)(double)>
+void fnWhole(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
         sqlite3_result_value(ctx, argv[0]);
@@ -218,21 +220,11 @@ void fnInt(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (!n)
         sqlite3_result_null(ctx);
     else
-        sqlite3_result_double(ctx, std::floor(*n));
+        sqlite3_result_double(ctx, Whole(*n));
 }
 
-void fnFix(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
-        sqlite3_result_value(ctx, argv[0]);
-        return;
-    }
-    auto n = numberOf(argv[0]);
-    if (!n)
-        sqlite3_result_null(ctx);
-    else
-        sqlite3_result_double(ctx, std::trunc(*n));
-}
+double down(double v) { return std::floor(v); }
+double towardZero(double v) { return std::trunc(v); }
 
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -817,8 +809,9 @@ void registerFunctions(sqlite3* db)
     };
     static const Fn fns[] = {
         {"rzt_add", 2, fnAdd},          {"rzt_like", 2, fnLike},         {"rzt_format", 2, fnFormat},
-        {"rzt_format", 1, fnFormat},    {"rzt_cdate", 1, fnCDate},       {"rzt_int", 1, fnInt},
-        {"rzt_fix", 1, fnFix},          {"rzt_year", 1, fnDatePart<0>},  {"rzt_month", 1, fnDatePart<1>},
+        {"rzt_format", 1, fnFormat},    {"rzt_cdate", 1, fnCDate},       {"rzt_int", 1, fnWhole<down>},
+        {"rzt_fix", 1, fnWhole<towardZero>},
+        {"rzt_year", 1, fnDatePart<0>}, {"rzt_month", 1, fnDatePart<1>},
         {"rzt_day", 1, fnDatePart<2>},  {"rzt_round", 1, fnRound},       {"rzt_round", 2, fnRound},
         {"rzt_clng", 1, fnClng},        {"rzt_money", 1, fnMoney},       {"rzt_tonumber", 1, fnToNumber},
         {"rzt_cstr", 1, fnCStr},        {"rzt_sgn", 1, fnSgn},           {"rzt_pow", 2, fnPow},

@@ -13,6 +13,7 @@
 
 using namespace rzt::sql;
 using rzt::test::TestDatabase;
+using rzt::test::failure;
 
 namespace {
 
@@ -21,16 +22,6 @@ QByteArray digest(const QString& path)
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-std::string failure(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const DatabaseError& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 TEST(Connection, OpenRefusesWhatIsNotOurDatabaseAndWritesNothing)

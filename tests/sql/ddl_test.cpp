@@ -8,18 +8,9 @@
 
 using namespace rzt::sql;
 using rzt::test::TestDatabase;
+using rzt::test::failure;
 
 namespace {
-
-std::string failure(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const DatabaseError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 QString columnsOf(Database& db, const QString& table)
 {

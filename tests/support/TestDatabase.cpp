@@ -6,6 +6,16 @@
 
 namespace rzt::test {
 
+std::string failure(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const sql::DatabaseError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
 TestDatabase::TestDatabase(Content content)
 {
     m_db.create(path(), password());

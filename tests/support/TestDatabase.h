@@ -11,8 +11,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
+#include <functional>
+#include <string>
 
 namespace rzt::test {
+
+// The message of the database error `f` raises, or "(no error)".
+std::string failure(const std::function<void()>& f);
 
 class TestDatabase
 {
