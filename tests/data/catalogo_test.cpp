@@ -14,12 +14,8 @@ class Catalogo : public ::testing::Test
 {
 protected:
     TestDatabase td;
-    TdmPrincipal dm;
-    void SetUp() override
-    {
-        dm.CaminhoBanco = td.folder();
-        dm.abreBanco();
-    }
+    std::unique_ptr<TdmPrincipal> modulo = td.dataModule();
+    TdmPrincipal& dm = *modulo;
     QStringList list(sql::Dataset& q, const QString& field)
     {
         TdmPrincipal::abre(q);

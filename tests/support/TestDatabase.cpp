@@ -58,6 +58,15 @@ QStringList TestDatabase::rows(sql::Database& db, const QString& accessSql, cons
     return out;
 }
 
+std::unique_ptr<TdmPrincipal> TestDatabase::dataModule() const
+{
+    auto dm = std::make_unique<TdmPrincipal>();
+    dm->CaminhoBanco = folder();
+    dm->abreBanco();
+    setDmPrincipal(dm.get());
+    return dm;
+}
+
 qint64 TestDatabase::addStation(const QString& nome, const QString& estado)
 {
     m_db.execute(QStringLiteral("INSERT INTO RZT (Nome, Estado) VALUES (:Nome, :Estado)"),

@@ -5,6 +5,7 @@
 // current schema (7.8.3.0) with their seed rows. Stations and movement rows
 // are added by the test that needs them.
 
+#include "data/DataModule.h"
 #include "sql/Database.h"
 
 #include <QDate>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace rzt::test {
@@ -42,6 +44,10 @@ public:
     {
         return rows(m_db, accessSql, params);
     }
+
+    // A data module with its connection open on this database, installed as
+    // dmPrincipal() (it uninstalls itself when destroyed).
+    std::unique_ptr<TdmPrincipal> dataModule() const;
 
     // Adds a station; gives its Codigo.
     qint64 addStation(const QString& nome, const QString& estado = QStringLiteral("SP"));

@@ -511,10 +511,8 @@ private Q_SLOTS:
 
     void mainWindowClosesTheDatabaseWhileTheWindowIsOpen()
     {
-        TdmPrincipal dm;
-        setDmPrincipal(&dm);
-        dm.CaminhoBanco = banco->folder();
-        dm.abreBanco();
+        const auto modulo = banco->dataModule();
+        TdmPrincipal& dm = *modulo;
         TfrmPrincipal main;
         main.show();
         QVERIFY(main.action("Backup1")->isEnabled());
@@ -537,7 +535,6 @@ private Q_SLOTS:
         QVERIFY(dm.Banco().isOpen());
         QTRY_VERIFY(frmBackup.isNull());
         dm.fechaBanco();
-        setDmPrincipal(nullptr);
     }
 };
 

@@ -88,10 +88,7 @@ private Q_SLOTS:
     {
         Settings::setFilePath(pasta.filePath(QStringLiteral("RZT.conf")));
         banco = std::make_unique<test::TestDatabase>();
-        dm = std::make_unique<TdmPrincipal>();
-        dm->CaminhoBanco = banco->folder();
-        dm->abreBanco();
-        setDmPrincipal(dm.get());
+        dm = banco->dataModule();
         mensagens.clear();
         sink = std::make_unique<ScopedMessageSink>(&mensagens);
         relogioGuard = std::make_unique<ScopedClock>(&relogio);
@@ -106,7 +103,6 @@ private Q_SLOTS:
         }
         relogioGuard.reset();
         sink.reset();
-        setDmPrincipal(nullptr);
         dm.reset();
         banco.reset();
     }

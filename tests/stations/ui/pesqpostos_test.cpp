@@ -66,10 +66,7 @@ private Q_SLOTS:
         td->addStation(QStringLiteral("Auto Posto Central"), QStringLiteral("SP"));
         td->addStation(QStringLiteral("Posto d'Ávila"), QStringLiteral("MG"));
         td->addStation(QStringLiteral("Posto Dávila"), QStringLiteral("GO"));
-        dm = std::make_unique<TdmPrincipal>();
-        dm->CaminhoBanco = td->folder();
-        dm->abreBanco();
-        setDmPrincipal(dm.get());
+        dm = td->dataModule();
         messages.clear();
         sinkGuard = std::make_unique<ScopedMessageSink>(&messages);
     }
@@ -79,7 +76,6 @@ private Q_SLOTS:
         delete frmPostos.data();
         QTest::qWait(0);
         sinkGuard.reset();
-        setDmPrincipal(nullptr);
         dm.reset();
         td.reset();
     }

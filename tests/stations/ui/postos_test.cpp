@@ -82,10 +82,7 @@ private Q_SLOTS:
     {
         Settings::setFilePath(dir.filePath(QStringLiteral("RZT.conf")));
         td = std::make_unique<TestDatabase>();
-        dm = std::make_unique<TdmPrincipal>();
-        dm->CaminhoBanco = td->folder();
-        dm->abreBanco();
-        setDmPrincipal(dm.get());
+        dm = td->dataModule();
         messages.clear();
         sinkGuard = std::make_unique<ScopedMessageSink>(&messages);
         clockGuard = std::make_unique<ScopedClock>(&hoje);
@@ -96,7 +93,6 @@ private Q_SLOTS:
         QTest::qWait(0);
         clockGuard.reset();
         sinkGuard.reset();
-        setDmPrincipal(nullptr);
         dm.reset();
         td.reset();
     }
