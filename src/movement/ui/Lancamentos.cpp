@@ -4,6 +4,7 @@
 #include "app/Messages.h"
 #include "app/ui/AbreForm.h"
 #include "app/ui/Application.h"
+#include "app/ui/BarraCadastro.h"
 #include "app/ui/FieldBinder.h"
 #include "app/ui/Principal.h"
 #include "data/DataModule.h"
@@ -25,7 +26,6 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
-#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -98,13 +98,7 @@ TfrmLancamentos::TfrmLancamentos(QWidget* parent) : QWidget(parent)
     auto* raiz = new QVBoxLayout(this);
     raiz->setSizeConstraint(QLayout::SetFixedSize);
     montaBarra();
-    auto* barra = new QHBoxLayout;
-    barra->setSpacing(2);
-    for (QToolButton* b : {btIncluir, btAlterar, btExcluir, btProcura, btGrava, btCancela, btPrimeiro,
-                           btAnterior, btProximo, btUltimo, btRetorna})
-        barra->addWidget(b);
-    barra->addStretch();
-    raiz->addLayout(barra);
+    raiz->addWidget(m_barra);
 
     montaCabecalho();
     raiz->addWidget(m_cabecalho);
@@ -152,51 +146,33 @@ TfrmLancamentos::~TfrmLancamentos() = default;
 
 void TfrmLancamentos::montaBarra()
 {
-    const auto botao = [this](QToolButton*& b, const char* nome, const QString& texto, const QString& dica,
-                              QStyle::StandardPixmap icone, void (TfrmLancamentos::*acao)()) {
-        b = new QToolButton;
-        b->setObjectName(QLatin1String(nome));
-        b->setText(texto);
-        b->setToolTip(dica);
-        b->setIcon(style()->standardIcon(icone));
-        b->setIconSize(QSize(24, 24));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setAutoRaise(true);
-        b->setMinimumWidth(64);
-        // Like speed buttons they never take the keyboard, so the control
-        // being edited is still the one with the focus when they run.
-        b->setFocusPolicy(Qt::NoFocus);
+    BarraCadastro::Dicas dicas;
+    dicas.incluir = QStringLiteral("Inclui um novo lançamento");
+    dicas.alterar = QStringLiteral("Altera o lançamento atual");
+    dicas.excluir = QStringLiteral("Exclui o lançamento atual");
+    dicas.grava = QStringLiteral("Salva as alterações");
+    dicas.cancela = QStringLiteral("Cancela as alterações");
+    dicas.primeiro = QStringLiteral("Vai para o primeiro lançamento");
+    dicas.anterior = QStringLiteral("Vai para o lançamento anterior");
+    dicas.proximo = QStringLiteral("Vai para o próximo lançamento");
+    dicas.ultimo = QStringLiteral("Vai para o último lançamento");
+    dicas.retorna = QStringLiteral("Fecha esta janela");
+    m_barra = new BarraCadastro(dicas, this);
+    const auto liga = [this](QToolButton*& b, QToolButton* daBarra, void (TfrmLancamentos::*acao)()) {
+        b = daBarra;
         connect(b, &QToolButton::clicked, this, [this, acao] { guarded([&] { (this->*acao)(); }); });
     };
-    botao(btIncluir, "btIncluir", QStringLiteral("&Incluir"), QStringLiteral("Inclui um novo lançamento"),
-          QStyle::SP_FileIcon, &TfrmLancamentos::btIncluirClick);
-    botao(btAlterar, "btAlterar", QStringLiteral("&Alterar"), QStringLiteral("Altera o lançamento atual"),
-          QStyle::SP_FileDialogDetailedView, &TfrmLancamentos::btAlterarClick);
-    botao(btExcluir, "btExcluir", QStringLiteral("&Excluir"), QStringLiteral("Exclui o lançamento atual"),
-          QStyle::SP_TrashIcon, &TfrmLancamentos::btExcluirClick);
-    botao(btProcura, "btProcura", QStringLiteral("&Procurar"), QString(), QStyle::SP_FileDialogContentsView,
-          &TfrmLancamentos::btProcuraClick);
-    botao(btGrava, "btGrava", QStringLiteral("&Grava"), QStringLiteral("Salva as alterações"),
-          QStyle::SP_DialogSaveButton, &TfrmLancamentos::btGravaClick);
-    botao(btCancela, "btCancela", QStringLiteral("&Cancela"), QStringLiteral("Cancela as alterações"),
-          QStyle::SP_DialogCancelButton, &TfrmLancamentos::btCancelaClick);
-    botao(btPrimeiro, "btPrimeiro", QStringLiteral("Primeir&o"),
-          QStringLiteral("Vai para o primeiro lançamento"), QStyle::SP_MediaSkipBackward,
-          &TfrmLancamentos::btPrimeiroClick);
-    botao(btAnterior, "btAnterior", QStringLiteral("A&nterior"),
-          QStringLiteral("Vai para o lançamento anterior"), QStyle::SP_MediaSeekBackward,
-          &TfrmLancamentos::btAnteriorClick);
-    botao(btProximo, "btProximo", QStringLiteral("Próxi&mo"), QStringLiteral("Vai para o próximo lançamento"),
-          QStyle::SP_MediaSeekForward, &TfrmLancamentos::btProximoClick);
-    botao(btUltimo, "btUltimo", QStringLiteral("&Último"), QStringLiteral("Vai para o último lançamento"),
-          QStyle::SP_MediaSkipForward, &TfrmLancamentos::btUltimoClick);
-    botao(btRetorna, "btRetorna", QStringLiteral("&Fechar"), QStringLiteral("Fecha esta janela"),
-          QStyle::SP_DialogCloseButton, &TfrmLancamentos::btRetornaClick);
-    // The mnemonic of "Último" is Alt+Ú, which no keyboard here has.
-    auto* ultimo = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this);
-    connect(ultimo, &QShortcut::activated, this, [this] {
-        if (btUltimo->isEnabled()) btUltimo->click();
-    });
+    liga(btIncluir, m_barra->btIncluir, &TfrmLancamentos::btIncluirClick);
+    liga(btAlterar, m_barra->btAlterar, &TfrmLancamentos::btAlterarClick);
+    liga(btExcluir, m_barra->btExcluir, &TfrmLancamentos::btExcluirClick);
+    liga(btProcura, m_barra->btProcura, &TfrmLancamentos::btProcuraClick);
+    liga(btGrava, m_barra->btGrava, &TfrmLancamentos::btGravaClick);
+    liga(btCancela, m_barra->btCancela, &TfrmLancamentos::btCancelaClick);
+    liga(btPrimeiro, m_barra->btPrimeiro, &TfrmLancamentos::btPrimeiroClick);
+    liga(btAnterior, m_barra->btAnterior, &TfrmLancamentos::btAnteriorClick);
+    liga(btProximo, m_barra->btProximo, &TfrmLancamentos::btProximoClick);
+    liga(btUltimo, m_barra->btUltimo, &TfrmLancamentos::btUltimoClick);
+    liga(btRetorna, m_barra->btRetorna, &TfrmLancamentos::btRetornaClick);
 }
 
 void TfrmLancamentos::montaCabecalho()
@@ -522,20 +498,7 @@ bool TfrmLancamentos::editando() const
 void TfrmLancamentos::atualizaBotoes()
 {
     const bool edita = editando();
-    const bool linha = m_tb->isActive() && !m_tb->isEmpty() && !edita;
-    btIncluir->setEnabled(!edita);
-    btRetorna->setEnabled(!edita);
-    btAlterar->setEnabled(linha);
-    btExcluir->setEnabled(linha);
-    btProcura->setEnabled(linha);
-    btGrava->setEnabled(edita);
-    btCancela->setEnabled(edita);
-    const bool primeira = linha && m_tb->isFirstRow();
-    const bool ultima = linha && m_tb->isLastRow();
-    btPrimeiro->setEnabled(linha && !primeira);
-    btAnterior->setEnabled(linha && !primeira);
-    btProximo->setEnabled(linha && !ultima);
-    btUltimo->setEnabled(linha && !ultima);
+    m_barra->atualiza(*m_tb);
     m_cabecalho->setEnabled(edita);
     for (QWidget* pagina : {tsAbertura, tsRecebido, tsVendido, tsFechamento, tsObservacoes})
         pagina->setEnabled(edita);

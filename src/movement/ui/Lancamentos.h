@@ -24,6 +24,7 @@ class Dataset;
 
 namespace rzt::ui {
 
+class BarraCadastro;
 class FieldBinder;
 
 class TfrmLancamentos : public QWidget
@@ -154,6 +155,7 @@ private:
 
     bool editando() const;
     void atualizaBotoes();
+    BarraCadastro* m_barra = nullptr;
     void atualizaCampoCombustivel();
     void mostraFiguras();
     void aplica(const ResultadoCalculo& resultado);

@@ -4,6 +4,7 @@
 #include "app/Messages.h"
 #include "app/ui/AbreForm.h"
 #include "app/ui/Application.h"
+#include "app/ui/BarraCadastro.h"
 #include "app/ui/FieldBinder.h"
 #include "data/DataModule.h"
 #include "sql/Dataset.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -100,58 +100,25 @@ QSize TfrmPostos::sizeHint() const
     return minimumSize().isEmpty() ? QWidget::sizeHint() : minimumSize();
 }
 
-QToolButton* TfrmPostos::botao(const QString& nome, const QString& texto, int icone, const QString& dica)
-{
-    auto* b = new QToolButton(this);
-    b->setObjectName(nome);
-    // The "&" letter of the caption is the button's Alt shortcut.
-    b->setText(texto);
-    b->setIcon(style()->standardIcon(QStyle::StandardPixmap(icone)));
-    b->setIconSize(QSize(24, 24));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    // Like speed buttons, they leave the focus where it was.
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumWidth(58);
-    if (!dica.isEmpty()) b->setToolTip(dica);
-    return b;
-}
-
 void TfrmPostos::montaTela()
 {
-    auto* barra = new QFrame(this);
-    barra->setObjectName(QStringLiteral("plBotoes"));
+    BarraCadastro::Dicas dicas;
+    dicas.grava = QStringLiteral("Salva as alterações");
+    dicas.cancela = QStringLiteral("Cancela as alterações");
+    auto* barra = new BarraCadastro(dicas, this);
     barra->setFrameShape(QFrame::StyledPanel);
-    auto* botoes = new QHBoxLayout(barra);
-    botoes->setContentsMargins(2, 2, 2, 2);
-    botoes->setSpacing(0);
-    btIncluir = botao(QStringLiteral("btIncluir"), QStringLiteral("&Incluir"), QStyle::SP_FileIcon);
-    btAlterar =
-        botao(QStringLiteral("btAlterar"), QStringLiteral("&Alterar"), QStyle::SP_FileDialogDetailedView);
-    btExcluir = botao(QStringLiteral("btExcluir"), QStringLiteral("&Excluir"), QStyle::SP_TrashIcon);
-    btProcura =
-        botao(QStringLiteral("btProcura"), QStringLiteral("&Procurar"), QStyle::SP_FileDialogContentsView);
-    btGrava = botao(QStringLiteral("btGrava"), QStringLiteral("&Grava"), QStyle::SP_DialogSaveButton,
-                    QStringLiteral("Salva as alterações"));
-    btCancela = botao(QStringLiteral("btCancela"), QStringLiteral("&Cancela"), QStyle::SP_DialogCancelButton,
-                      QStringLiteral("Cancela as alterações"));
-    btPrimeiro =
-        botao(QStringLiteral("btPrimeiro"), QStringLiteral("Primeir&o"), QStyle::SP_MediaSkipBackward);
-    btAnterior =
-        botao(QStringLiteral("btAnterior"), QStringLiteral("A&nterior"), QStyle::SP_MediaSeekBackward);
-    btProximo = botao(QStringLiteral("btProximo"), QStringLiteral("Próxi&mo"), QStyle::SP_MediaSeekForward);
-    btUltimo = botao(QStringLiteral("btUltimo"), QStringLiteral("&Último"), QStyle::SP_MediaSkipForward);
-    btRetorna = botao(QStringLiteral("btRetorna"), QStringLiteral("&Fechar"), QStyle::SP_DialogCloseButton);
-    for (QToolButton* b : {btIncluir, btAlterar, btExcluir, btProcura})
-        botoes->addWidget(b);
-    botoes->addSpacing(6);
-    for (QToolButton* b : {btGrava, btCancela})
-        botoes->addWidget(b);
-    botoes->addSpacing(6);
-    for (QToolButton* b : {btPrimeiro, btAnterior, btProximo, btUltimo})
-        botoes->addWidget(b);
-    botoes->addStretch(1);
-    botoes->addWidget(btRetorna);
+    m_barra = barra;
+    btIncluir = barra->btIncluir;
+    btAlterar = barra->btAlterar;
+    btExcluir = barra->btExcluir;
+    btProcura = barra->btProcura;
+    btGrava = barra->btGrava;
+    btCancela = barra->btCancela;
+    btPrimeiro = barra->btPrimeiro;
+    btAnterior = barra->btAnterior;
+    btProximo = barra->btProximo;
+    btUltimo = barra->btUltimo;
+    btRetorna = barra->btRetorna;
 
     auto handler = [this](void (TfrmPostos::*f)()) {
         return [this, f] { guarded([this, f] { (this->*f)(); }); };
@@ -167,12 +134,6 @@ void TfrmPostos::montaTela()
     connect(btProximo, &QToolButton::clicked, this, [this] { guarded([this] { m_tbPostos->next(); }); });
     connect(btUltimo, &QToolButton::clicked, this, [this] { guarded([this] { m_tbPostos->last(); }); });
     connect(btRetorna, &QToolButton::clicked, this, [this] { close(); });
-    // "&Último" makes Alt+Ú; the plain letter works as well.
-    auto* altU = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this);
-    altU->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(altU, &QShortcut::activated, btUltimo, [this] {
-        if (btUltimo->isEnabled()) btUltimo->click();
-    });
 
     auto* painel = new QFrame(this);
     plCadastro = painel;
@@ -364,22 +325,8 @@ bool TfrmPostos::editando() const
 
 void TfrmPostos::atualizaBotoes()
 {
-    sql::Dataset& tb = *m_tbPostos;
     const bool ed = editando();
-    const bool temLinha = tb.isActive() && !tb.isEmpty();
-    btIncluir->setEnabled(!ed);
-    btRetorna->setEnabled(!ed);
-    btAlterar->setEnabled(temLinha && !ed);
-    btExcluir->setEnabled(temLinha && !ed);
-    btProcura->setEnabled(temLinha && !ed);
-    btGrava->setEnabled(ed);
-    btCancela->setEnabled(ed);
-    const bool primeira = !temLinha || ed || tb.isFirstRow();
-    const bool ultima = !temLinha || ed || tb.isLastRow();
-    btPrimeiro->setEnabled(!primeira);
-    btAnterior->setEnabled(!primeira);
-    btProximo->setEnabled(!ultima);
-    btUltimo->setEnabled(!ultima);
+    m_barra->atualiza(*m_tbPostos);
     if (!ed && plCadastro->isAncestorOf(QApplication::focusWidget())) {
         // The focus leaves the panel for the window itself, not for whatever
         // comes next outside it: the buttons' Alt keys keep working.

@@ -20,6 +20,7 @@ class Dataset;
 
 namespace rzt::ui {
 
+class BarraCadastro;
 class FieldBinder;
 class GradeCombustiveis;
 
@@ -95,9 +96,9 @@ protected:
 
 private:
     void montaTela();
-    QToolButton* botao(const QString& nome, const QString& texto, int icone, const QString& dica = {});
     void ligaCampos();
     void atualizaBotoes();
+    BarraCadastro* m_barra = nullptr;
     void aoSairDoCampo(QWidget* control);
     void pergunta(const QString& texto, QWidget* voltarPara);
     void atualizaListaDePostos();

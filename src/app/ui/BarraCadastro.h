@@ -1,0 +1,47 @@
+#pragma once
+
+// The tool bar of the register windows (stations, daily movement): the
+// eleven buttons with their captions and Alt letters, and the rule that
+// enables them for the state and position of the window's dataset.
+
+#include <QFrame>
+#include <QString>
+
+class QToolButton;
+
+namespace rzt::sql {
+class Dataset;
+}
+
+namespace rzt::ui {
+
+class BarraCadastro : public QFrame
+{
+    Q_OBJECT
+public:
+    // Hints of the buttons, in the order of the bar; empty: no hint.
+    struct Dicas
+    {
+        QString incluir, alterar, excluir, procura, grava, cancela, primeiro, anterior, proximo, ultimo, retorna;
+    };
+    explicit BarraCadastro(const Dicas& dicas, QWidget* parent = nullptr);
+
+    // Incluir and Fechar while browsing; Alterar, Excluir and Procurar on a
+    // current row while browsing; Grava and Cancela while editing or
+    // inserting; the moves while browsing away from the first or last row.
+    void atualiza(sql::Dataset& tb);
+
+    QToolButton* btIncluir = nullptr;
+    QToolButton* btAlterar = nullptr;
+    QToolButton* btExcluir = nullptr;
+    QToolButton* btProcura = nullptr;
+    QToolButton* btGrava = nullptr;
+    QToolButton* btCancela = nullptr;
+    QToolButton* btPrimeiro = nullptr;
+    QToolButton* btAnterior = nullptr;
+    QToolButton* btProximo = nullptr;
+    QToolButton* btUltimo = nullptr;
+    QToolButton* btRetorna = nullptr;
+};
+
+} // namespace rzt::ui
