@@ -11,7 +11,7 @@
 // level-9 stream (Qt's zlib, the reference library), and with libdeflate
 // level 12 for the smallest a chunk-wise archive gets.
 
-#include "maintenance/BackupFile.h"
+#include "maintenance/archive/BackupFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,11 +4,11 @@
 
 #include "GeradorMovimento.h"
 
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "app/ui/Principal.h"
 #include "data/BancoEmBranco.h"
 #include "data/DataModule.h"
-#include "data/Settings.h"
+#include "core/Settings.h"
 #include "sql/Dataset.h"
 
 #include <QApplication>

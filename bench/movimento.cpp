@@ -5,10 +5,10 @@
 //   build/bin/bench_movimento
 
 #include "GeradorMovimento.h"
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "data/BancoEmBranco.h"
 #include "data/DataModule.h"
-#include "data/Settings.h"
+#include "core/Settings.h"
 #include "movement/ui/Lancamentos.h"
 #include "movement/ui/PesqLanctos.h"
 #include "sql/Dataset.h"

@@ -3,7 +3,7 @@
 // raise anything but the two documented failures, stay busy, write beside
 // the target folder, or leave a temporary output behind.
 
-#include "maintenance/BackupFile.h"
+#include "maintenance/archive/BackupFile.h"
 
 #include <QDir>
 #include <QDirIterator>

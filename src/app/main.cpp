@@ -1,10 +1,10 @@
 // RZT: daily stock register of fuel stations.
 
-#include "app/Messages.h"
-#include "app/ui/AbreForm.h"
-#include "app/ui/Application.h"
+#include "core/Messages.h"
+#include "widgets/AbreForm.h"
+#include "widgets/Application.h"
 #include "app/ui/Artwork.h"
-#include "app/ui/MessageBoxSink.h"
+#include "widgets/MessageBoxSink.h"
 #include "app/ui/Principal.h"
 #include "app/ui/Splash.h"
 #include "data/DataModule.h"

@@ -2,9 +2,9 @@
 // with the same component the backup window uses. Further volumes are taken
 // from beside the archive instead of being asked for.
 
-#include "cli/Command.h"
-#include "maintenance/BackupFile.h"
-#include "maintenance/BackupFormat.h"
+#include "Command.h"
+#include "maintenance/archive/BackupFile.h"
+#include "maintenance/archive/BackupFormat.h"
 
 #include <QFileInfo>
 #include <QLocale>

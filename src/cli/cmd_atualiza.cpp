@@ -2,9 +2,9 @@
 // structure with the same steps the program runs at start-up, then creates
 // our indexes. Prints the stored version before and after.
 
-#include "cli/Command.h"
+#include "Command.h"
 #include "data/DataModule.h"
-#include "data/Funcoes.h"
+#include "core/Digitos.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // rzt-cli cria-banco and primeiro-uso.
 
-#include "cli/Command.h"
+#include "Command.h"
 #include "data/BancoEmBranco.h"
-#include "data/Settings.h"
+#include "core/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

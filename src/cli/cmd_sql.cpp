@@ -2,8 +2,8 @@
 // database of a folder. A query prints a header of column names and one
 // tab-separated line per row; anything else prints the rows changed.
 
-#include "cli/Command.h"
-#include "data/Settings.h"
+#include "Command.h"
+#include "core/Settings.h"
 #include "sql/Database.h"
 #include "sql/Dataset.h"
 

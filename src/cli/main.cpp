@@ -1,4 +1,4 @@
-#include "cli/Command.h"
+#include "Command.h"
 
 #include <QCoreApplication>
 #include <QLocale>

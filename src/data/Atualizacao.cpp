@@ -1,9 +1,9 @@
 #include "data/Atualizacao.h"
 
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "data/Combustiveis.h"
 #include "data/DataModule.h"
-#include "data/Funcoes.h"
+#include "core/Digitos.h"
 #include "sql/Database.h"
 #include "sql/Dataset.h"
 

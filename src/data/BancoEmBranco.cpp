@@ -1,7 +1,7 @@
 #include "data/BancoEmBranco.h"
 
 #include "data/Combustiveis.h"
-#include "data/Settings.h"
+#include "core/Settings.h"
 #include "sql/Database.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "data/DataModule.h"
 
-#include "app/Clock.h"
-#include "app/Messages.h"
+#include "core/Clock.h"
+#include "core/Messages.h"
 #include "data/Atualizacao.h"
 #include "data/Combustiveis.h"
-#include "data/Settings.h"
+#include "core/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,6 +5,7 @@
 
 #include "sql/Database.h"
 #include "sql/Dataset.h"
+#include "core/ProgramExit.h"
 
 #include <QDate>
 #include <QObject>
@@ -14,14 +15,6 @@
 #include <memory>
 
 namespace rzt {
-
-// Thrown when the program must end at once without a further message
-// (no database after the location window, a failed halting upgrade step).
-// Not a std::exception on purpose: handlers of ordinary errors let it pass.
-struct ProgramExit
-{
-    int code = 1;
-};
 
 class TdmPrincipal : public QObject
 {

@@ -1,7 +1,7 @@
 #include "maintenance/EmailBackup.h"
 
-#include "app/Contato.h"
-#include "app/Launcher.h"
+#include "core/Contato.h"
+#include "core/Launcher.h"
 #include "sql/Database.h"
 
 #include <QFileInfo>

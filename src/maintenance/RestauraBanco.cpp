@@ -1,7 +1,7 @@
 #include "maintenance/RestauraBanco.h"
 
 #include "data/DataModule.h"
-#include "maintenance/BackupFile.h"
+#include "maintenance/archive/BackupFile.h"
 #include "sql/Database.h"
 
 #include <QDir>

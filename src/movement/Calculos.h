@@ -20,7 +20,7 @@
 // per-tank stocks and the 15-digit texts carry into the following steps.
 
 #include "movement/Conversoes.h"
-#include "sql/Currency.h"
+#include "core/Currency.h"
 
 #include <QDate>
 #include <QString>

@@ -13,7 +13,7 @@
 // points in their proper places ("1.234,5") and an exponent ("1,5E-7").
 // A point as decimal separator is not a number ("1.5").
 
-#include "sql/Currency.h"
+#include "core/Currency.h"
 
 #include <QString>
 #include <QStringView>

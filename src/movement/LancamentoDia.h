@@ -8,7 +8,7 @@
 // dataset's current row with AplicaValores.
 
 #include "movement/Calculos.h"
-#include "sql/Currency.h"
+#include "core/Currency.h"
 
 #include <QDate>
 #include <QString>

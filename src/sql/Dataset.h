@@ -13,7 +13,7 @@
 // A select over a single table that includes the table's integer key
 // (SELECT * or a list naming it) is editable.
 
-#include "sql/Currency.h"
+#include "core/Currency.h"
 #include "sql/Errors.h"
 #include "sql/Translator.h"
 

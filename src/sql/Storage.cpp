@@ -1,6 +1,6 @@
 #include "sql/Storage.h"
 
-#include "sql/Currency.h"
+#include "core/Currency.h"
 #include "sql/Errors.h"
 #include "sql/Functions.h"
 #include "sql/SqlNames.h"

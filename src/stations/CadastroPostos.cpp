@@ -1,7 +1,8 @@
 #include "stations/CadastroPostos.h"
 
 #include "data/DataModule.h"
-#include "data/Funcoes.h"
+#include "core/Digitos.h"
+#include "core/Documentos.h"
 #include "sql/Dataset.h"
 
 #include <stdexcept>

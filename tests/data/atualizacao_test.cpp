@@ -1,11 +1,11 @@
 // The schema upgrade, run over databases as earlier versions left them.
 
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "data/Atualizacao.h"
 #include "data/BancoEmBranco.h"
 #include "data/Combustiveis.h"
 #include "data/DataModule.h"
-#include "data/Settings.h"
+#include "core/Settings.h"
 #include "sql/Dataset.h"
 #include "support/BancoAntigo.h"
 #include "support/TestDatabase.h"

@@ -1,6 +1,6 @@
 // rzt-cli cria-banco and primeiro-uso, run as the user runs them.
 
-#include "data/Settings.h"
+#include "core/Settings.h"
 #include "sql/Database.h"
 #include "support/Cli.h"
 

@@ -1,11 +1,11 @@
 // Start-up of the data module: finding the database, opening it, comparing
 // the stored version with the program's.
 
-#include "app/Clock.h"
-#include "app/Messages.h"
+#include "core/Clock.h"
+#include "core/Messages.h"
 #include "data/BancoEmBranco.h"
 #include "data/DataModule.h"
-#include "data/Settings.h"
+#include "core/Settings.h"
 
 #include <QDir>
 #include <QFile>

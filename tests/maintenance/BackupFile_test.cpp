@@ -1,8 +1,8 @@
-#include "maintenance/BackupFile.h"
+#include "maintenance/archive/BackupFile.h"
 
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "maintenance/ArchiveBytes.h"
-#include "maintenance/BackupFormat.h"
+#include "maintenance/archive/BackupFormat.h"
 
 #include <QDir>
 #include <QFile>

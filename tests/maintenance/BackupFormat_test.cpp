@@ -1,4 +1,4 @@
-#include "maintenance/BackupFormat.h"
+#include "maintenance/archive/BackupFormat.h"
 
 #include <gtest/gtest.h>
 

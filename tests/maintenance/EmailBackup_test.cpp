@@ -1,7 +1,7 @@
 #include "maintenance/EmailBackup.h"
 
-#include "app/Launcher.h"
-#include "data/Settings.h"
+#include "core/Launcher.h"
+#include "core/Settings.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>

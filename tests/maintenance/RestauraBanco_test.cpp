@@ -1,6 +1,6 @@
 #include "maintenance/RestauraBanco.h"
 
-#include "maintenance/BackupFile.h"
+#include "maintenance/archive/BackupFile.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>

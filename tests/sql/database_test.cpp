@@ -1,7 +1,7 @@
 // The connection: opening and creating files, transactions, the engine's
 // errors in the user's words, and the stored form of values.
 
-#include "sql/Currency.h"
+#include "core/Currency.h"
 #include "sql/Database.h"
 #include "sql/Functions.h"
 #include "support/TestDatabase.h"

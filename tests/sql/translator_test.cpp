@@ -1,7 +1,7 @@
 // The Access dialect, checked by running each statement against a small
 // database and comparing the rows it gives.
 
-#include "sql/Currency.h"
+#include "core/Currency.h"
 #include "sql/Database.h"
 #include "support/TestDatabase.h"
 

@@ -1,7 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include "data/BancoEmBranco.h"
-#include "data/Settings.h"
+#include "core/Settings.h"
 #include "sql/Dataset.h"
 
 namespace rzt::test {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/AbreForm.h"
+#include "widgets/AbreForm.h"
 
 #include <QMainWindow>
 #include <QStyle>
@@ -26,6 +26,7 @@ public:
     ~TfrmPrincipal() override;
 
     QMdiArea* mdiArea() const { return m_mdi; }
+    QWidget* hostWindow() override { return this; }
     // Menu actions by their names (Postos1, Lancamentos1, Sair1, ...).
     QAction* action(const QString& name) const;
     QMenu* mnuAparencia() const { return m_mnuAparencia; }

@@ -1,7 +1,7 @@
 #include "app/ui/Sobre.h"
 
-#include "app/Contato.h"
-#include "app/Launcher.h"
+#include "core/Contato.h"
+#include "core/Launcher.h"
 #include "app/ui/Artwork.h"
 #include "data/DataModule.h"
 

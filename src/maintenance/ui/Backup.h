@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/BackupFile.h"
+#include "maintenance/archive/BackupFile.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,12 +1,11 @@
 #include "movement/ui/Lancamentos.h"
 
-#include "app/Clock.h"
-#include "app/Messages.h"
-#include "app/ui/AbreForm.h"
-#include "app/ui/Application.h"
-#include "app/ui/BarraCadastro.h"
-#include "app/ui/FieldBinder.h"
-#include "app/ui/Principal.h"
+#include "core/Clock.h"
+#include "core/Messages.h"
+#include "widgets/AbreForm.h"
+#include "widgets/Application.h"
+#include "widgets/BarraCadastro.h"
+#include "widgets/FieldBinder.h"
 #include "data/DataModule.h"
 #include "movement/MovimentoBanco.h"
 #include "movement/ui/PesqLanctos.h"
@@ -718,7 +717,7 @@ void TfrmLancamentos::btExcluirClick()
 
 void TfrmLancamentos::btProcuraClick()
 {
-    if (!frmPesqLanctos) frmPesqLanctos = new TfrmPesqLanctos(frmPrincipal ? frmPrincipal.data() : window());
+    if (!frmPesqLanctos) frmPesqLanctos = new TfrmPesqLanctos(dialogParent(this));
     const auto destroi = qScopeGuard([] { delete frmPesqLanctos; });
     showModal(frmPesqLanctos);
     if (frmPesqLanctos) {

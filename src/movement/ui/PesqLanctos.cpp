@@ -1,7 +1,7 @@
 #include "movement/ui/PesqLanctos.h"
 
-#include "app/Messages.h"
-#include "app/ui/Application.h"
+#include "core/Messages.h"
+#include "widgets/Application.h"
 #include "data/DataModule.h"
 #include "movement/PesquisaLancamentos.h"
 #include "sql/Dataset.h"

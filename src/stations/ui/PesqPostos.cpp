@@ -1,7 +1,7 @@
 #include "stations/ui/PesqPostos.h"
 
-#include "app/Messages.h"
-#include "app/ui/Application.h"
+#include "core/Messages.h"
+#include "widgets/Application.h"
 #include "data/DataModule.h"
 #include "sql/Dataset.h"
 #include "stations/CadastroPostos.h"

@@ -1,8 +1,8 @@
-#include "app/Launcher.h"
-#include "app/Messages.h"
-#include "app/ui/AbreForm.h"
+#include "core/Launcher.h"
+#include "core/Messages.h"
+#include "widgets/AbreForm.h"
 #include "app/ui/Principal.h"
-#include "data/Settings.h"
+#include "core/Settings.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "app/Messages.h"
-#include "app/ui/Dialogs.h"
+#include "core/Messages.h"
+#include "widgets/Dialogs.h"
 #include "data/BancoEmBranco.h"
 #include "data/DataModule.h"
-#include "data/Settings.h"
+#include "core/Settings.h"
 #include "data/ui/ConfigBD.h"
 
 #include <QDir>

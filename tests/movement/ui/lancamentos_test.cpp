@@ -1,11 +1,11 @@
 // The movement entry window against a real database: what the user does
 // with the keyboard and the buttons, what is stored and what is asked.
 
-#include "app/Clock.h"
-#include "app/Messages.h"
+#include "core/Clock.h"
+#include "core/Messages.h"
 #include "app/ui/Principal.h"
 #include "data/DataModule.h"
-#include "data/Settings.h"
+#include "core/Settings.h"
 #include "movement/ui/Lancamentos.h"
 #include "movement/ui/PesqLanctos.h"
 #include "sql/Dataset.h"

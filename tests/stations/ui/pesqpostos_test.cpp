@@ -1,10 +1,10 @@
 // The station search window: what it lists for the criteria typed, the
 // refused code, and the choice that moves the register.
 
-#include "app/Messages.h"
-#include "app/ui/AbreForm.h"
+#include "core/Messages.h"
+#include "widgets/AbreForm.h"
 #include "data/DataModule.h"
-#include "data/Settings.h"
+#include "core/Settings.h"
 #include "sql/Dataset.h"
 #include "stations/ui/PesqPostos.h"
 #include "stations/ui/Postos.h"

@@ -2,12 +2,12 @@
 // digits-only capacities, the layout for GO, the close refusal, the CNPJ and
 // CPF questions, deletion and the opening from the main window.
 
-#include "app/Clock.h"
-#include "app/Messages.h"
-#include "app/ui/AbreForm.h"
+#include "core/Clock.h"
+#include "core/Messages.h"
+#include "widgets/AbreForm.h"
 #include "app/ui/Principal.h"
 #include "data/DataModule.h"
-#include "data/Settings.h"
+#include "core/Settings.h"
 #include "sql/Dataset.h"
 #include "stations/ui/GradeCombustiveis.h"
 #include "stations/ui/Postos.h"

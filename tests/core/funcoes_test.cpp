@@ -1,5 +1,9 @@
-#include "data/Funcoes.h"
-#include "data/Settings.h"
+#include "core/Credenciais.h"
+#include "core/Digitos.h"
+#include "core/Documentos.h"
+#include "core/Extenso.h"
+#include "core/Windows1252.h"
+#include "core/Settings.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/ui/MessageBoxSink.h"
+#include "widgets/MessageBoxSink.h"
 
 #include <QApplication>
 #include <QMessageBox>

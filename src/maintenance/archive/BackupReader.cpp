@@ -1,9 +1,9 @@
 // TBackupFile::Restaurar and Listar: the archive reader, the choice of the
 // output name, and the output files written beside their targets.
 
-#include "maintenance/BackupFile.h"
-#include "maintenance/BackupFormat.h"
-#include "maintenance/ChunkCodec.h"
+#include "maintenance/archive/BackupFile.h"
+#include "maintenance/archive/BackupFormat.h"
+#include "maintenance/archive/ChunkCodec.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/ui/FieldBinder.h"
+#include "widgets/FieldBinder.h"
 #include "sql/Dataset.h"
 #include "support/TestDatabase.h"
 

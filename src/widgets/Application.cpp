@@ -1,7 +1,7 @@
-#include "app/ui/Application.h"
+#include "widgets/Application.h"
 
-#include "app/Messages.h"
-#include "data/DataModule.h"
+#include "core/Messages.h"
+#include "core/ProgramExit.h"
 
 namespace rzt::ui {
 

@@ -19,9 +19,15 @@ class MdiHost
 public:
     virtual ~MdiHost() = default;
     virtual void showChild(QWidget* w) = 0;
+    // The window that owns the MDI children: parent of the modal windows they open.
+    virtual QWidget* hostWindow() = 0;
 };
 MdiHost* mdiHost();
 void setMdiHost(MdiHost* host);
+
+// Parent for a modal window opened from `from`: the main window when there is
+// one, so that the dialog is centred on it, else `from`'s own window.
+QWidget* dialogParent(QWidget* from);
 
 // Shows a window modally and returns when it closes. Dialogs run exec();
 // other widgets run a local event loop while they are visible.

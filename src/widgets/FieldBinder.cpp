@@ -1,6 +1,6 @@
-#include "app/ui/FieldBinder.h"
+#include "widgets/FieldBinder.h"
 
-#include "app/ui/Application.h"
+#include "widgets/Application.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "app/Contato.h"
+#include "core/Contato.h"
 
-#include "app/Launcher.h"
-#include "data/Settings.h"
+#include "core/Launcher.h"
+#include "core/Settings.h"
 
 namespace rzt {
 

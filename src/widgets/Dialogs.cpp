@@ -1,4 +1,4 @@
-#include "app/ui/Dialogs.h"
+#include "widgets/Dialogs.h"
 
 #include <QFileDialog>
 

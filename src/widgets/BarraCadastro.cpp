@@ -1,4 +1,4 @@
-#include "app/ui/BarraCadastro.h"
+#include "widgets/BarraCadastro.h"
 
 #include "sql/Dataset.h"
 

@@ -1,4 +1,4 @@
-#include "maintenance/ArchiveFlag.h"
+#include "maintenance/archive/ArchiveFlag.h"
 
 #include <QByteArray>
 #include <QFile>

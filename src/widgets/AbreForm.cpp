@@ -1,4 +1,4 @@
-#include "app/ui/AbreForm.h"
+#include "widgets/AbreForm.h"
 
 #include <QEvent>
 #include <QEventLoop>
@@ -12,6 +12,13 @@ MdiHost* g_host = nullptr;
 
 MdiHost* mdiHost() { return g_host; }
 void setMdiHost(MdiHost* host) { g_host = host; }
+
+QWidget* dialogParent(QWidget* from)
+{
+    if (g_host)
+        if (QWidget* w = g_host->hostWindow()) return w;
+    return from ? from->window() : nullptr;
+}
 
 int showModal(QWidget* w)
 {

@@ -4,7 +4,7 @@
 // compresses a file's chunks on worker threads while the calling thread
 // reads the file and writes the blocks in order.
 
-#include "maintenance/BackupFormat.h"
+#include "maintenance/archive/BackupFormat.h"
 
 #include <condition_variable>
 #include <deque>

@@ -1,7 +1,7 @@
-#include "maintenance/BackupFile.h"
+#include "maintenance/archive/BackupFile.h"
 
-#include "app/Messages.h"
-#include "maintenance/BackupFormat.h"
+#include "core/Messages.h"
+#include "maintenance/archive/BackupFormat.h"
 
 #include <QCoreApplication>
 #include <QThread>

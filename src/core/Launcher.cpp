@@ -1,4 +1,4 @@
-#include "app/Launcher.h"
+#include "core/Launcher.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -1,10 +1,10 @@
 // TBackupFile::Backup: the file list, the measuring, and the archive writer
 // with its volume changes.
 
-#include "maintenance/ArchiveFlag.h"
-#include "maintenance/BackupFile.h"
-#include "maintenance/BackupFormat.h"
-#include "maintenance/ChunkCodec.h"
+#include "maintenance/archive/ArchiveFlag.h"
+#include "maintenance/archive/BackupFile.h"
+#include "maintenance/archive/BackupFormat.h"
+#include "maintenance/archive/ChunkCodec.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "maintenance/BackupFormat.h"
+#include "maintenance/archive/BackupFormat.h"
 
-#include "data/Funcoes.h"
+#include "core/Windows1252.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "maintenance/ChunkCodec.h"
+#include "maintenance/archive/ChunkCodec.h"
 
 #include <libdeflate.h>
 

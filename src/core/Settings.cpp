@@ -1,4 +1,4 @@
-#include "data/Settings.h"
+#include "core/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
