@@ -5,6 +5,6 @@ set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 build="${RZT_BUILD:-$raiz/build}"
 bash "$raiz/scripts/dependencias.sh"
-bash "$raiz/scripts/compilar.sh"
+bash "$raiz/scripts/compilar.sh" RZT rzt-cli rzt_help
 "$build/bin/rzt-cli" primeiro-uso
 exec "$build/bin/RZT"
