@@ -35,8 +35,7 @@ Resposta executa(QKeychain::Job* job)
     });
     QTimer::singleShot(kEsperaMs, &loop, &QEventLoop::quit);
     job->start();
-    if (!resposta->respondeu)
-        loop.exec();
+    if (!resposta->respondeu) loop.exec();
     return *resposta;
 }
 
@@ -48,10 +47,8 @@ public:
         auto* job = new QKeychain::ReadPasswordJob(kServico);
         job->setKey(chave);
         const Resposta r = executa(job);
-        if (r.respondeu && r.erro == QKeychain::NoError)
-            return {Estado::Ok, r.texto};
-        if (r.respondeu && r.erro == QKeychain::EntryNotFound)
-            return {Estado::NaoEncontrado, {}};
+        if (r.respondeu && r.erro == QKeychain::NoError) return {Estado::Ok, r.texto};
+        if (r.respondeu && r.erro == QKeychain::EntryNotFound) return {Estado::NaoEncontrado, {}};
         return {Estado::Indisponivel, {}};
     }
     bool grava(const QString& chave, const QString& valor) override
@@ -76,30 +73,32 @@ Chaveiro* g_chaveiro = nullptr;
 
 } // namespace
 
-Chaveiro& chaveiro() { return g_chaveiro ? *g_chaveiro : g_desktop; }
-void setChaveiro(Chaveiro* c) { g_chaveiro = c; }
+Chaveiro& chaveiro()
+{
+    return g_chaveiro ? *g_chaveiro : g_desktop;
+}
+void setChaveiro(Chaveiro* c)
+{
+    g_chaveiro = c;
+}
 
 Chaveiro::Leitura ChaveiroEmMemoria::le(const QString& chave)
 {
-    if (!disponivel)
-        return {Estado::Indisponivel, {}};
-    if (!valores.contains(chave))
-        return {Estado::NaoEncontrado, {}};
+    if (!disponivel) return {Estado::Indisponivel, {}};
+    if (!valores.contains(chave)) return {Estado::NaoEncontrado, {}};
     return {Estado::Ok, valores.value(chave)};
 }
 
 bool ChaveiroEmMemoria::grava(const QString& chave, const QString& valor)
 {
-    if (!disponivel)
-        return false;
+    if (!disponivel) return false;
     valores.insert(chave, valor);
     return true;
 }
 
 bool ChaveiroEmMemoria::apaga(const QString& chave)
 {
-    if (!disponivel)
-        return false;
+    if (!disponivel) return false;
     valores.remove(chave);
     return true;
 }

@@ -17,7 +17,10 @@ const QString kSenha = QStringLiteral("Senha");
 
 bool g_avisouSemChaveiro = false;
 
-QString leEmbaralhado(const QString& chave) { return Desembaralha(DaConfiguracao(Settings::read(kProxy, chave))); }
+QString leEmbaralhado(const QString& chave)
+{
+    return Desembaralha(DaConfiguracao(Settings::read(kProxy, chave)));
+}
 
 void gravaEmbaralhado(const QString& chave, const QString& valor)
 {
@@ -26,9 +29,15 @@ void gravaEmbaralhado(const QString& chave, const QString& valor)
 
 } // namespace
 
-void ReiniciaAvisoSemChaveiro() { g_avisouSemChaveiro = false; }
+void ReiniciaAvisoSemChaveiro()
+{
+    g_avisouSemChaveiro = false;
+}
 
-QString ChaveSenhaProxy() { return QStringLiteral("Proxy/Senha ") + Settings::filePath(); }
+QString ChaveSenhaProxy()
+{
+    return QStringLiteral("Proxy/Senha ") + Settings::filePath();
+}
 
 ConfiguracaoProxy LeConfiguracaoProxy()
 {
@@ -41,8 +50,7 @@ ConfiguracaoProxy LeConfiguracaoProxy()
     p.senha = leEmbaralhado(kSenha);
     if (p.senha.isEmpty()) {
         const Chaveiro::Leitura lida = chaveiro().le(ChaveSenhaProxy());
-        if (lida.estado == Chaveiro::Estado::Ok)
-            p.senha = lida.valor;
+        if (lida.estado == Chaveiro::Estado::Ok) p.senha = lida.valor;
     }
     return p;
 }
@@ -50,19 +58,20 @@ ConfiguracaoProxy LeConfiguracaoProxy()
 bool PortaValida(const QString& porta)
 {
     const QString t = porta.trimmed();
-    if (t.isEmpty())
-        return true;
+    if (t.isEmpty()) return true;
     bool ok = false;
     const int n = t.toInt(&ok, 10);
     return ok && n >= 1 && n <= 65535 && t.at(0).isDigit();
 }
 
-int PortaDoProxy(const QString& porta) { return PortaValida(porta) ? porta.trimmed().toInt() : 0; }
+int PortaDoProxy(const QString& porta)
+{
+    return PortaValida(porta) ? porta.trimmed().toInt() : 0;
+}
 
 ResultadoParametros SalvaParametros(const ConfiguracaoProxy& proxy)
 {
-    if (!PortaValida(proxy.porta))
-        return ResultadoParametros::PortaInvalida;
+    if (!PortaValida(proxy.porta)) return ResultadoParametros::PortaInvalida;
 
     Settings::write(kProxy, kServidor, proxy.servidor.trimmed());
     Settings::write(kProxy, kPorta, proxy.porta.trimmed());
@@ -78,9 +87,10 @@ ResultadoParametros SalvaParametros(const ConfiguracaoProxy& proxy)
     gravaEmbaralhado(kSenha, proxy.senha);
     if (!g_avisouSemChaveiro) {
         g_avisouSemChaveiro = true;
-        showMessage(QStringLiteral("Nenhum chaveiro de senhas da área de trabalho respondeu. A senha do proxy "
-                                   "foi gravada embaralhada no arquivo de configuração."),
-                    QStringLiteral("Aviso"), MessageIcon::Information);
+        showMessage(
+            QStringLiteral("Nenhum chaveiro de senhas da área de trabalho respondeu. A senha do proxy "
+                           "foi gravada embaralhada no arquivo de configuração."),
+            QStringLiteral("Aviso"), MessageIcon::Information);
     }
     return ResultadoParametros::GravadoSemChaveiro;
 }

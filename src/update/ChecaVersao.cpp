@@ -57,8 +57,9 @@ ConsultaDeVersao ConsultaSite(const QString& base, const QString& caminho, const
 }
 
 void ChecaNovaVersao(const QString& produto, const QString& base, const QString& caminho, bool manual,
-                     sql::Database& atualiza, sql::Dataset* qrVersao, const QString& versao, const QString& pacote,
-                     const QString& tabela, const QNetworkProxy& proxy, const GanchosDaVerificacao& ganchos)
+                     sql::Database& atualiza, sql::Dataset* qrVersao, const QString& versao,
+                     const QString& pacote, const QString& tabela, const QNetworkProxy& proxy,
+                     const GanchosDaVerificacao& ganchos)
 {
     const ConsultaDeVersao c = ConsultaSite(base, caminho, versao, proxy, ganchos);
     using S = ConsultaDeVersao::Situacao;
@@ -67,9 +68,10 @@ void ChecaNovaVersao(const QString& produto, const QString& base, const QString&
     case S::SemDigitos:
         return;
     case S::Falhou:
-        showMessage(QStringLiteral("O sistema não conseguiu checar novas versões! Tente novamente mais tarde ou "
-                                   "verifique as configurações do Proxy!"),
-                    QStringLiteral("Erro"), MessageIcon::Warning);
+        showMessage(
+            QStringLiteral("O sistema não conseguiu checar novas versões! Tente novamente mais tarde ou "
+                           "verifique as configurações do Proxy!"),
+            QStringLiteral("Erro"), MessageIcon::Warning);
         return;
     case S::NovaVersao:
         // 5.
@@ -89,15 +91,13 @@ void ChecaNovaVersao(const QString& produto, const QString& base, const QString&
     // 7.
     atualiza.execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET DataSite = :Data"),
                      {{QStringLiteral("Data"), clock().today().addDays(kDiasAteProximaVerificacao)}});
-    if (qrVersao && qrVersao->isActive())
-        qrVersao->refresh();
+    if (qrVersao && qrVersao->isActive()) qrVersao->refresh();
 }
 
 void VerificaAtualizacao(int flag, const GanchosDaVerificacao& ganchos)
 {
     TdmPrincipal* dm = dmPrincipal();
-    if (!dm)
-        return;
+    if (!dm) return;
     ChecaNovaVersao(kProduto, EnderecoDoServidor(), kCaminho, flag != 0, dm->Banco(), &dm->qrVersao(),
                     TdmPrincipal::programVersion(), kPacote, kTabelaVersao, dm->download, ganchos);
 }

@@ -25,10 +25,10 @@ struct ConsultaDeVersao
         NovaVersao, // the server has a newer version
     };
     Situacao situacao = Situacao::SemConexao;
-    QString linhaDoSite;     // the version file's first line
-    qint64 numeroSite = 0;   // its digits as one number
+    QString linhaDoSite;   // the version file's first line
+    qint64 numeroSite = 0; // its digits as one number
     qint64 numeroPrograma = 0;
-    QString erro;            // why it failed (Falhou)
+    QString erro; // why it failed (Falhou)
 };
 
 // What the check needs from windows; rzt-cli and tests give their own.
@@ -48,8 +48,9 @@ ConsultaDeVersao ConsultaSite(const QString& base, const QString& caminho, const
 // (manual mode only), the download window on Yes, and the next-check date
 // (today + 25 days) in table `tabela` whenever the server's version was read.
 void ChecaNovaVersao(const QString& produto, const QString& base, const QString& caminho, bool manual,
-                     sql::Database& atualiza, sql::Dataset* qrVersao, const QString& versao, const QString& pacote,
-                     const QString& tabela, const QNetworkProxy& proxy, const GanchosDaVerificacao& ganchos);
+                     sql::Database& atualiza, sql::Dataset* qrVersao, const QString& versao,
+                     const QString& pacote, const QString& tabela, const QNetworkProxy& proxy,
+                     const GanchosDaVerificacao& ganchos);
 
 // ChecaNovaVersao with the program's values and the data module (flag 1:
 // manual, 0: silent).

@@ -14,13 +14,15 @@ namespace {
 constexpr int kSilencioMaximoMs = 60000;
 } // namespace
 
-ClienteHttp::ClienteHttp(const QNetworkProxy& proxy) { m_nam.setProxy(proxy); }
+ClienteHttp::ClienteHttp(const QNetworkProxy& proxy)
+{
+    m_nam.setProxy(proxy);
+}
 
 void ClienteHttp::cancela()
 {
     m_cancelada = true;
-    if (m_reply)
-        m_reply->abort();
+    if (m_reply) m_reply->abort();
 }
 
 ClienteHttp::Resposta ClienteHttp::get(const QUrl& url, const Progresso& progresso)
@@ -28,9 +30,10 @@ ClienteHttp::Resposta ClienteHttp::get(const QUrl& url, const Progresso& progres
     Resposta r;
     m_cancelada = false;
     if (url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
-        r.erro = QStringLiteral("O endereço %1 não é seguro: o servidor de atualização precisa ser acessado por "
-                                "https.")
-                     .arg(url.toDisplayString());
+        r.erro =
+            QStringLiteral("O endereço %1 não é seguro: o servidor de atualização precisa ser acessado por "
+                           "https.")
+                .arg(url.toDisplayString());
         return r;
     }
 
@@ -53,19 +56,20 @@ ClienteHttp::Resposta ClienteHttp::get(const QUrl& url, const Progresso& progres
     m_reply = reply;
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (progresso)
-        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, progresso);
-    if (!reply->isFinished())
-        loop.exec();
+    if (progresso) QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, progresso);
+    if (!reply->isFinished()) loop.exec();
 
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_cancelada) {
         r.cancelada = true;
         r.erro = QStringLiteral("Transferência cancelada.");
     } else if (reply->error() != QNetworkReply::NoError) {
-        r.erro = QStringLiteral("Não foi possível obter %1: %2").arg(url.toDisplayString(), reply->errorString());
+        r.erro =
+            QStringLiteral("Não foi possível obter %1: %2").arg(url.toDisplayString(), reply->errorString());
     } else if (r.status != 200) {
-        r.erro = QStringLiteral("O servidor respondeu %1 ao pedido de %2.").arg(r.status).arg(url.toDisplayString());
+        r.erro = QStringLiteral("O servidor respondeu %1 ao pedido de %2.")
+                     .arg(r.status)
+                     .arg(url.toDisplayString());
     } else {
         r.ok = true;
         r.corpo = reply->readAll();

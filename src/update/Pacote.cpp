@@ -25,7 +25,10 @@ QString semExtensao(const QString& executavel)
     return f.suffix().isEmpty() ? executavel : f.completeBaseName();
 }
 
-[[noreturn]] void falha(const QString& mensagem) { throw ErroAtualizacao(mensagem); }
+[[noreturn]] void falha(const QString& mensagem)
+{
+    throw ErroAtualizacao(mensagem);
+}
 
 struct FechaZip
 {
@@ -40,8 +43,7 @@ bool ehLinkSimbolico(zip_t* z, zip_uint64_t i)
 {
     zip_uint8_t sistema = 0;
     zip_uint32_t atributos = 0;
-    if (zip_file_get_external_attributes(z, i, 0, &sistema, &atributos) != 0)
-        return false;
+    if (zip_file_get_external_attributes(z, i, 0, &sistema, &atributos) != 0) return false;
     return sistema == ZIP_OPSYS_UNIX && ((atributos >> 16) & S_IFMT) == S_IFLNK;
 }
 
@@ -49,8 +51,8 @@ QFileDevice::Permissions permissoesDaEntrada(zip_t* z, zip_uint64_t i)
 {
     zip_uint8_t sistema = 0;
     zip_uint32_t atributos = 0;
-    QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                 QFileDevice::ReadOther;
+    QFileDevice::Permissions p =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (zip_file_get_external_attributes(z, i, 0, &sistema, &atributos) == 0 && sistema == ZIP_OPSYS_UNIX &&
         ((atributos >> 16) & S_IXUSR))
         p |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
@@ -72,8 +74,7 @@ void gravaEntrada(zip_t* z, zip_uint64_t i, const QString& nome, const QString& 
         if (lidos < 0)
             falha(QStringLiteral("O pacote de atualização está corrompido (%1): %2")
                       .arg(nome, QString::fromUtf8(zip_file_strerror(entrada.get()))));
-        if (lidos == 0)
-            break;
+        if (lidos == 0) break;
         if (saida.write(bloco, lidos) != lidos)
             falha(QStringLiteral("Não foi possível gravar %1: %2").arg(alvo, saida.errorString()));
     }
@@ -90,7 +91,10 @@ struct Movimento
     QString para;
 };
 
-bool move(const QString& de, const QString& para) { return std::rename(QFile::encodeName(de), QFile::encodeName(para)) == 0; }
+bool move(const QString& de, const QString& para)
+{
+    return std::rename(QFile::encodeName(de), QFile::encodeName(para)) == 0;
+}
 
 QString aspasSimples(const QString& texto)
 {
@@ -103,8 +107,7 @@ QString aspasSimples(const QString& texto)
 
 bool AssinaturaValida(const QByteArray& pacote, const QByteArray& assinatura, const QByteArray& chavePublica)
 {
-    if (sodium_init() < 0)
-        return false;
+    if (sodium_init() < 0) return false;
     if (assinatura.size() != crypto_sign_BYTES || chavePublica.size() != crypto_sign_PUBLICKEYBYTES)
         return false;
     return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(assinatura.constData()),
@@ -122,13 +125,10 @@ std::optional<QString> CaminhoDaEntrada(const QString& nome)
         return std::nullopt;
     QStringList partes;
     for (const QString& parte : nome.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (parte == QLatin1String(".."))
-            return std::nullopt;
-        if (parte != QLatin1String("."))
-            partes << parte;
+        if (parte == QLatin1String("..")) return std::nullopt;
+        if (parte != QLatin1String(".")) partes << parte;
     }
-    if (partes.isEmpty())
-        return std::nullopt;
+    if (partes.isEmpty()) return std::nullopt;
     return partes.join(QLatin1Char('/'));
 }
 
@@ -147,8 +147,7 @@ void ExtraiPacote(const QByteArray& zip, const QString& destino)
     zip_error_t erro;
     zip_error_init(&erro);
     zip_source_t* fonte = zip_source_buffer_create(zip.constData(), zip_uint64_t(zip.size()), 0, &erro);
-    if (!fonte)
-        falha(QStringLiteral("Não foi possível abrir o pacote de atualização."));
+    if (!fonte) falha(QStringLiteral("Não foi possível abrir o pacote de atualização."));
     std::unique_ptr<zip_t, FechaZip> z(zip_open_from_source(fonte, ZIP_RDONLY | ZIP_CHECKCONS, &erro));
     if (!z) {
         zip_source_free(fonte);
@@ -165,8 +164,9 @@ void ExtraiPacote(const QByteArray& zip, const QString& destino)
         const QString nome = QString::fromUtf8(zip_get_name(z.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS));
         const std::optional<QString> caminho = CaminhoDaEntrada(nome);
         if (!caminho || ehLinkSimbolico(z.get(), zip_uint64_t(i)))
-            falha(QStringLiteral("O pacote de atualização foi recusado: o item \"%1\" seria gravado fora da pasta "
-                                 "do programa.")
+            falha(QStringLiteral(
+                      "O pacote de atualização foi recusado: o item \"%1\" seria gravado fora da pasta "
+                      "do programa.")
                       .arg(nome));
         caminhos.push_back(nome.endsWith(QLatin1Char('/')) ? *caminho + QLatin1Char('/') : *caminho);
     }
@@ -203,7 +203,8 @@ void TrocaArquivos(const QString& extraidos, const QString& pasta, const QString
     const auto desfaz = [&](const QString& motivo) {
         for (auto it = feitos.rbegin(); it != feitos.rend(); ++it)
             move(it->para, it->de);
-        falha(QStringLiteral("A atualização não pôde ser concluída e o programa anterior foi mantido: %1").arg(motivo));
+        falha(QStringLiteral("A atualização não pôde ser concluída e o programa anterior foi mantido: %1")
+                  .arg(motivo));
     };
 
     const QDir destino(pasta);
@@ -211,8 +212,7 @@ void TrocaArquivos(const QString& extraidos, const QString& pasta, const QString
         const QString alvo = destino.filePath(rel);
         if (!destino.mkpath(QFileInfo(rel).path()))
             desfaz(QStringLiteral("não foi possível criar a pasta de %1.").arg(alvo));
-        if (QFileInfo(alvo).isDir())
-            desfaz(QStringLiteral("%1 é uma pasta.").arg(alvo));
+        if (QFileInfo(alvo).isDir()) desfaz(QStringLiteral("%1 é uma pasta.").arg(alvo));
         if (QFileInfo::exists(alvo)) {
             QString guarda;
             if (rel == executavel) {
@@ -225,13 +225,11 @@ void TrocaArquivos(const QString& extraidos, const QString& pasta, const QString
                 guarda = QDir(anteriores.path()).filePath(rel);
                 QDir().mkpath(QFileInfo(guarda).path());
             }
-            if (!move(alvo, guarda))
-                desfaz(QStringLiteral("não foi possível mover %1.").arg(alvo));
+            if (!move(alvo, guarda)) desfaz(QStringLiteral("não foi possível mover %1.").arg(alvo));
             feitos.push_back({alvo, guarda});
         }
         const QString novo = QDir(extraidos).filePath(rel);
-        if (!move(novo, alvo))
-            desfaz(QStringLiteral("não foi possível gravar %1.").arg(alvo));
+        if (!move(novo, alvo)) desfaz(QStringLiteral("não foi possível gravar %1.").arg(alvo));
         feitos.push_back({novo, alvo});
     }
 }
@@ -262,8 +260,9 @@ QString EscreveTroca(const QString& pasta, const QString& executavel, qint64 pid
     texto += QStringLiteral("#!/bin/sh\n");
     texto += QStringLiteral("# Starts the new program once the old one has ended, then removes itself.\n");
     texto += QStringLiteral("i=0\n");
-    texto += QStringLiteral("while kill -0 %1 2>/dev/null && [ \"$i\" -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n")
-                 .arg(pid);
+    texto +=
+        QStringLiteral("while kill -0 %1 2>/dev/null && [ \"$i\" -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n")
+            .arg(pid);
     texto += QStringLiteral("cd %1 || exit 1\n").arg(aspasSimples(pasta));
     texto += QStringLiteral("%1 </dev/null >/dev/null 2>&1 &\n").arg(aspasSimples(programa));
     texto += QStringLiteral("rm -f -- %1\n").arg(aspasSimples(script));

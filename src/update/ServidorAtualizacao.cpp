@@ -14,7 +14,10 @@ QString setting(const QString& chave, const QString& padrao)
 }
 } // namespace
 
-QString ChavePublicaPadrao() { return QStringLiteral("7nKXIT7Qw/BsA8OxirLEiiBsO2BgFrJH8DMzb47lQDw="); }
+QString ChavePublicaPadrao()
+{
+    return QStringLiteral("7nKXIT7Qw/BsA8OxirLEiiBsO2BgFrJH8DMzb47lQDw=");
+}
 
 QString EnderecoDoServidor()
 {
@@ -24,15 +27,22 @@ QString EnderecoDoServidor()
     return base;
 }
 
-QString ArquivoDeCertificados() { return setting(QStringLiteral("CertificadosCA"), QString()); }
+QString ArquivoDeCertificados()
+{
+    return setting(QStringLiteral("CertificadosCA"), QString());
+}
 
 QByteArray ChavePublica()
 {
-    const QByteArray chave = QByteArray::fromBase64(setting(QStringLiteral("ChavePublica"), ChavePublicaPadrao()).toLatin1(),
-                                                    QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray chave =
+        QByteArray::fromBase64(setting(QStringLiteral("ChavePublica"), ChavePublicaPadrao()).toLatin1(),
+                               QByteArray::AbortOnBase64DecodingErrors);
     return chave.size() == 32 ? chave : QByteArray();
 }
 
-QUrl EnderecoNoServidor(const QString& base, const QString& caminho) { return QUrl(base + caminho); }
+QUrl EnderecoNoServidor(const QString& base, const QString& caminho)
+{
+    return QUrl(base + caminho);
+}
 
 } // namespace rzt::update

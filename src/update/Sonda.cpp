@@ -1,8 +1,8 @@
 #include "update/Sonda.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QDeadlineTimer>
+#include <QMetaObject>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,8 +20,7 @@ constexpr int kFatiaMs = 100; // how often a waiting attempt looks at the cancel
 bool conectaEndereco(const addrinfo* a, QDeadlineTimer& prazo, const std::atomic<bool>& cancelada)
 {
     const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     bool ok = false;
     if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
         ok = true;
@@ -30,8 +29,7 @@ bool conectaEndereco(const addrinfo* a, QDeadlineTimer& prazo, const std::atomic
             pollfd p{fd, POLLOUT, 0};
             const int espera = int(std::min<qint64>(kFatiaMs, std::max<qint64>(0, prazo.remainingTime())));
             const int n = ::poll(&p, 1, espera);
-            if (n < 0 && errno != EINTR)
-                break;
+            if (n < 0 && errno != EINTR) break;
             if (n > 0) {
                 int erro = 0;
                 socklen_t tamanho = sizeof erro;
@@ -54,8 +52,7 @@ Destino DestinoDaSonda(const QUrl& site, const QNetworkProxy& proxy)
 
 bool Conecta(const Destino& destino, int limiteMs, const std::atomic<bool>& cancelada)
 {
-    if (destino.host.isEmpty() || destino.porta == 0)
-        return false;
+    if (destino.host.isEmpty() || destino.porta == 0) return false;
     QDeadlineTimer prazo(limiteMs);
     addrinfo dicas{};
     dicas.ai_family = AF_UNSPEC;
@@ -63,8 +60,7 @@ bool Conecta(const Destino& destino, int limiteMs, const std::atomic<bool>& canc
     addrinfo* enderecos = nullptr;
     const QByteArray host = destino.host.toUtf8();
     const QByteArray porta = QByteArray::number(destino.porta);
-    if (::getaddrinfo(host.constData(), porta.constData(), &dicas, &enderecos) != 0)
-        return false;
+    if (::getaddrinfo(host.constData(), porta.constData(), &dicas, &enderecos) != 0) return false;
     bool ok = false;
     for (const addrinfo* a = enderecos; a && !ok && !cancelada && !prazo.hasExpired(); a = a->ai_next)
         ok = conectaEndereco(a, prazo, cancelada);
@@ -78,14 +74,12 @@ std::shared_ptr<Sonda> Sonda::inicia(const Destino& destino, Resultado resultado
     std::thread([sonda, destino, resultado = std::move(resultado), limiteMs] {
         const bool conectou = Conecta(destino, limiteMs, sonda->m_cancelada);
         QCoreApplication* app = QCoreApplication::instance();
-        if (!app || sonda->cancelada())
-            return;
+        if (!app || sonda->cancelada()) return;
         // Runs on the main thread; a cancel that came in between wins.
         QMetaObject::invokeMethod(
             app,
             [sonda, resultado, conectou] {
-                if (!sonda->cancelada())
-                    resultado(conectou);
+                if (!sonda->cancelada()) resultado(conectou);
             },
             Qt::QueuedConnection);
     }).detach();

@@ -35,7 +35,8 @@ public:
     using Resultado = std::function<void(bool conectou)>;
     static constexpr int kLimitePadraoMs = 30000;
 
-    static std::shared_ptr<Sonda> inicia(const Destino& destino, Resultado resultado, int limiteMs = kLimitePadraoMs);
+    static std::shared_ptr<Sonda> inicia(const Destino& destino, Resultado resultado,
+                                         int limiteMs = kLimitePadraoMs);
     // Called on the main thread: the result will not be delivered.
     void cancela() { m_cancelada = true; }
     bool cancelada() const { return m_cancelada; }

@@ -2,8 +2,8 @@
 
 // Real peers for the update tests, all on loopback and started by the tests:
 // a small HTTPS server with a certificate made for the run, tinyproxy with
-// basic authentication, and the openssl tool that signs packages as a
-// release is signed.
+// basic authentication, a port that never answers, and the openssl tool that
+// signs packages as a release is signed.
 
 #include <QByteArray>
 #include <QDir>
@@ -22,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <memory>
@@ -34,13 +37,13 @@ inline QByteArray openssl(const QStringList& args, const QByteArray& entrada = {
 {
     QProcess p;
     p.start(QStringLiteral("openssl"), args);
-    if (!p.waitForStarted())
-        throw std::runtime_error("openssl did not start");
+    if (!p.waitForStarted()) throw std::runtime_error("openssl did not start");
     p.write(entrada);
     p.closeWriteChannel();
     p.waitForFinished(60000);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error("openssl " + args.join(' ').toStdString() + ": " + p.readAllStandardError().toStdString());
+        throw std::runtime_error("openssl " + args.join(' ').toStdString() + ": " +
+                                 p.readAllStandardError().toStdString());
     return p.readAllStandardOutput();
 }
 
@@ -99,8 +102,7 @@ public:
         const QByteArray caminho = QFile::encodeName(dir.filePath("p.zip"));
         int erro = 0;
         zip_t* z = zip_open(caminho.constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-        if (!z)
-            throw std::runtime_error("zip_open");
+        if (!z) throw std::runtime_error("zip_open");
         std::vector<QByteArray> guarda; // libzip reads the buffers when it closes
         for (const Entrada& e : entradas) {
             const QByteArray nome = e.nome.toUtf8();
@@ -110,13 +112,12 @@ public:
             }
             guarda.push_back(e.conteudo);
             zip_source_t* fonte = zip_source_buffer(z, guarda.back().constData(), guarda.back().size(), 0);
-            const zip_int64_t i = zip_file_add(z, nome.constData(), fonte, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-            if (i < 0)
-                throw std::runtime_error(std::string("zip_file_add: ") + zip_strerror(z));
+            const zip_int64_t i =
+                zip_file_add(z, nome.constData(), fonte, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+            if (i < 0) throw std::runtime_error(std::string("zip_file_add: ") + zip_strerror(z));
             zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, e.modo << 16);
         }
-        if (zip_close(z) != 0)
-            throw std::runtime_error("zip_close");
+        if (zip_close(z) != 0) throw std::runtime_error("zip_close");
         return leArquivo(dir.filePath("p.zip"));
     }
 };
@@ -127,8 +128,8 @@ class Certificado
 public:
     Certificado()
     {
-        openssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                 chave(), "-out", certificado(), "-days", "2", "-subj", "/CN=localhost", "-addext",
+        openssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                 "-keyout", chave(), "-out", certificado(), "-days", "2", "-subj", "/CN=localhost", "-addext",
                  "subjectAltName=DNS:localhost,IP:127.0.0.1"});
     }
     QString chave() const { return m_dir.filePath("chave.pem"); }
@@ -210,8 +211,7 @@ private:
         QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
         QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, recebido] {
             recebido->append(s->readAll());
-            if (!recebido->contains("\r\n\r\n"))
-                return;
+            if (!recebido->contains("\r\n\r\n")) return;
             const QList<QByteArray> linha = recebido->left(recebido->indexOf("\r\n")).split(' ');
             const QString caminho = linha.size() > 1 ? QString::fromUtf8(linha[1]) : QString();
             Recurso r{404, "nao encontrado", false};
@@ -221,15 +221,14 @@ private:
                 r = m_recursos.value(caminho, r);
             }
             recebido->clear();
-            if (r.segura)
-                return;
-            QByteArray resposta = "HTTP/1.1 " + QByteArray::number(r.status) + (r.status == 200 ? " OK" : " Erro") +
-                                  "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                                  QByteArray::number(r.corpo.size()) + "\r\nConnection: close\r\n\r\n" + r.corpo;
+            if (r.segura) return;
+            QByteArray resposta =
+                "HTTP/1.1 " + QByteArray::number(r.status) + (r.status == 200 ? " OK" : " Erro") +
+                "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                QByteArray::number(r.corpo.size()) + "\r\nConnection: close\r\n\r\n" + r.corpo;
             s->write(resposta);
             QObject::connect(s, &QTcpSocket::bytesWritten, s, [s] {
-                if (s->bytesToWrite() == 0)
-                    s->disconnectFromHost();
+                if (s->bytesToWrite() == 0) s->disconnectFromHost();
             });
         });
     }
@@ -240,6 +239,39 @@ private:
     mutable QMutex m_mutex;
     QHash<QString, Recurso> m_recursos;
     QStringList m_pedidos;
+};
+
+// A loopback port whose queue is full: the kernel drops further connection
+// attempts, so they wait until they time out.
+class PortaEntupida
+{
+public:
+    PortaEntupida()
+    {
+        m_escuta = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_escuta, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(m_escuta, 0);
+        socklen_t n = sizeof a;
+        ::getsockname(m_escuta, reinterpret_cast<sockaddr*>(&a), &n);
+        porta = ntohs(a.sin_port);
+        m_primeira = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::connect(m_primeira, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    ~PortaEntupida()
+    {
+        ::close(m_primeira);
+        ::close(m_escuta);
+    }
+    PortaEntupida(const PortaEntupida&) = delete;
+    PortaEntupida& operator=(const PortaEntupida&) = delete;
+    quint16 porta = 0;
+
+private:
+    int m_escuta = -1;
+    int m_primeira = -1;
 };
 
 // tinyproxy on 127.0.0.1 with basic authentication, in the foreground.
@@ -265,8 +297,7 @@ public:
         for (int i = 0; i < 100; ++i) {
             QTcpSocket s;
             s.connectToHost(QHostAddress::LocalHost, m_porta);
-            if (s.waitForConnected(100))
-                return;
+            if (s.waitForConnected(100)) return;
             QThread::msleep(50);
         }
         throw std::runtime_error("tinyproxy is not listening: " + m_processo.readAll().toStdString());

@@ -9,21 +9,20 @@
 #include "data/DataModule.h"
 #include "update/Progresso.h"
 #include "update/Sonda.h"
+#include "update/ServidorTeste.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace rzt;
 using namespace rzt::update;
+using rzt::test::PortaEntupida;
 
 namespace {
 
@@ -49,15 +48,17 @@ protected:
     }
 };
 
-const QString kAviso = "Nenhum chaveiro de senhas da área de trabalho respondeu. A senha do proxy foi gravada "
-                       "embaralhada no arquivo de configuração.";
+const QString kAviso =
+    "Nenhum chaveiro de senhas da área de trabalho respondeu. A senha do proxy foi gravada "
+    "embaralhada no arquivo de configuração.";
 
 TEST_F(Proxy, PasswordGoesToTheKeyringAndNeverToTheFile)
 {
     ScopedChaveiro guard(&chaveiroFalso);
     // A scrambled password from an older save goes away.
     Settings::write("Proxy", "Senha", "hex:2b2b");
-    ASSERT_EQ(SalvaParametros({"proxy.local", "3128", "josé", "çenha secreta"}), ResultadoParametros::Gravado);
+    ASSERT_EQ(SalvaParametros({"proxy.local", "3128", "josé", "çenha secreta"}),
+              ResultadoParametros::Gravado);
     EXPECT_EQ(chaveiroFalso.valores.value(ChaveSenhaProxy()), "çenha secreta");
     EXPECT_EQ(Settings::read("Proxy", "Senha"), "");
     EXPECT_FALSE(arquivo().contains("josé")) << "the user name is stored scrambled";
@@ -78,7 +79,8 @@ TEST_F(Proxy, WithoutAKeyringThePasswordIsScrambledAndTheUserToldOnce)
 {
     chaveiroFalso.disponivel = false;
     ScopedChaveiro guard(&chaveiroFalso);
-    ASSERT_EQ(SalvaParametros({"proxy.local", "", "ana", "s3nha\nlinha"}), ResultadoParametros::GravadoSemChaveiro);
+    ASSERT_EQ(SalvaParametros({"proxy.local", "", "ana", "s3nha\nlinha"}),
+              ResultadoParametros::GravadoSemChaveiro);
     ASSERT_EQ(SalvaParametros({"proxy.local", "", "ana", "outra"}), ResultadoParametros::GravadoSemChaveiro);
     EXPECT_EQ(messages.texts(), QStringList{kAviso});
     EXPECT_FALSE(arquivo().contains("outra"));
@@ -96,7 +98,8 @@ TEST_F(Proxy, DesktopKeyringThatIsNotRunningFallsBackToTheFile)
     // No session bus: QtKeychain has no service to talk to, as in CI.
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     qunsetenv("DISPLAY");
-    ASSERT_EQ(SalvaParametros({"proxy.local", "8080", "ana", "s3nha"}), ResultadoParametros::GravadoSemChaveiro);
+    ASSERT_EQ(SalvaParametros({"proxy.local", "8080", "ana", "s3nha"}),
+              ResultadoParametros::GravadoSemChaveiro);
     EXPECT_EQ(messages.texts(), QStringList{kAviso});
     EXPECT_EQ(LeConfiguracaoProxy().senha, "s3nha");
 }
@@ -110,9 +113,10 @@ TEST_F(Proxy, PortIsCheckedWhenSavedAndIgnoredWhenBadAtStartUp)
         bool valida;
         int numero;
     };
-    const Caso casos[] = {{"", true, 0},      {"3128", true, 3128}, {" 8080 ", true, 8080}, {"65535", true, 65535},
-                          {"0", false, 0},    {"65536", false, 0},  {"-1", false, 0},       {"+80", false, 0},
-                          {"80a", false, 0},  {"oitenta", false, 0}};
+    const Caso casos[] = {{"", true, 0},          {"3128", true, 3128}, {" 8080 ", true, 8080},
+                          {"65535", true, 65535}, {"0", false, 0},      {"65536", false, 0},
+                          {"-1", false, 0},       {"+80", false, 0},    {"80a", false, 0},
+                          {"oitenta", false, 0}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.porta);
         EXPECT_EQ(PortaValida(c.porta), c.valida);
@@ -168,37 +172,6 @@ TEST(Sonda, ConnectsToAListeningPortAndNotToAClosedOne)
     EXPECT_FALSE(Conecta({"127.0.0.1", porta}, 5000, nunca));
 }
 
-// A port whose queue is full: the kernel drops further connection attempts,
-// so they wait until they time out.
-class PortaEntupida
-{
-public:
-    PortaEntupida()
-    {
-        m_escuta = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_escuta, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(m_escuta, 0);
-        socklen_t n = sizeof a;
-        ::getsockname(m_escuta, reinterpret_cast<sockaddr*>(&a), &n);
-        porta = ntohs(a.sin_port);
-        m_primeira = ::socket(AF_INET, SOCK_STREAM, 0);
-        ::connect(m_primeira, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    }
-    ~PortaEntupida()
-    {
-        ::close(m_primeira);
-        ::close(m_escuta);
-    }
-    quint16 porta = 0;
-
-private:
-    int m_escuta = -1;
-    int m_primeira = -1;
-};
-
 TEST(Sonda, CancelStopsAWaitingAttemptAndItsResultNeverArrives)
 {
     PortaEntupida porta;
@@ -209,7 +182,8 @@ TEST(Sonda, CancelStopsAWaitingAttemptAndItsResultNeverArrives)
     EXPECT_GE(t.elapsed(), 350) << "the attempt did not wait";
 
     int resultados = 0;
-    auto sonda = Sonda::inicia({"127.0.0.1", porta.porta}, [&](bool) { ++resultados; }, 60000);
+    auto sonda = Sonda::inicia(
+        {"127.0.0.1", porta.porta}, [&](bool) { ++resultados; }, 60000);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
     t.restart();
     sonda->cancela();
@@ -254,9 +228,9 @@ TEST(Progresso, TextsOfTheDownloadWindow)
         {10000, 1000, 10000, "Tempo Restante : 00:01:30"}, // 100 s in all, 10 gone
         {1000, 1, 86401, "Aguarde alguns instantes"},      // 24 hours left
         {1000, 1, 86400, "Tempo Restante : 23:59:59"},
-        {1000, 0, 5000, "Aguarde alguns instantes"},       // nothing received yet
-        {1000, 500, -1, "Aguarde alguns instantes"},       // size unknown
-        {1000, 6000, 5000, "Aguarde alguns instantes"},    // more than announced: negative
+        {1000, 0, 5000, "Aguarde alguns instantes"},    // nothing received yet
+        {1000, 500, -1, "Aguarde alguns instantes"},    // size unknown
+        {1000, 6000, 5000, "Aguarde alguns instantes"}, // more than announced: negative
         // T * t beyond 64 bits, one hour left
         {3600000, qint64(1) << 41, qint64(1) << 42, "Tempo Restante : 01:00:00"},
     };

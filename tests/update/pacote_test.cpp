@@ -17,9 +17,9 @@
 using namespace rzt;
 using namespace rzt::update;
 using rzt::test::ChaveDeVersoes;
-using rzt::test::PacoteZip;
 using rzt::test::gravaArquivo;
 using rzt::test::leArquivo;
+using rzt::test::PacoteZip;
 
 namespace {
 
@@ -46,12 +46,16 @@ protected:
     }
     QString arquivo(const QString& nome) const { return QDir(pasta).filePath(nome); }
     QByteArray conteudo(const QString& nome) const { return leArquivo(arquivo(nome)); }
-    void instala(const QByteArray& zip) { InstalaPacote(zip, chave().assina(zip), chave().publica(), pasta, exe); }
+    void instala(const QByteArray& zip)
+    {
+        InstalaPacote(zip, chave().assina(zip), chave().publica(), pasta, exe);
+    }
     // Every name in the program's folder and in the folder above it.
     QStringList tudo() const
     {
         QStringList nomes;
-        for (QDirIterator it(raiz.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+        for (QDirIterator it(raiz.path(),
+                             QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
                              QDirIterator::Subdirectories);
              it.hasNext();)
             nomes << QDir(raiz.path()).relativeFilePath(it.next());
@@ -161,11 +165,20 @@ TEST_F(Instalacao, RefusedPackagesChangeNothing)
     const Caso casos[] = {
         {"unsigned", bom, QByteArray(1, '\0'), "assinatura digital não confere"},
         {"tampered", adulterado, chave().assina(bom), "assinatura digital não confere"},
-        {"dot-dot", pacote("programa 2", {{"../fora.txt", "fora"}}), {}, "\"../fora.txt\" seria gravado fora"},
-        {"nested dot-dot", pacote("programa 2", {{"ajuda/../../fora.txt", "fora"}}), {}, "seria gravado fora"},
+        {"dot-dot",
+         pacote("programa 2", {{"../fora.txt", "fora"}}),
+         {},
+         "\"../fora.txt\" seria gravado fora"},
+        {"nested dot-dot",
+         pacote("programa 2", {{"ajuda/../../fora.txt", "fora"}}),
+         {},
+         "seria gravado fora"},
         {"absolute", pacote("programa 2", {{"/tmp/fora.txt", "fora"}}), {}, "seria gravado fora"},
         {"symbolic link", pacote("programa 2", {{"ajuda", "..", 0120777}}), {}, "seria gravado fora"},
-        {"without the program", PacoteZip::cria({{"leiame.txt", "leiame 2"}}), {}, "não contém o programa RZT"},
+        {"without the program",
+         PacoteZip::cria({{"leiame.txt", "leiame 2"}}),
+         {},
+         "não contém o programa RZT"},
         {"not a zip", "isto não é um zip", {}, "não é um arquivo ZIP válido"},
     };
     const QStringList antes = tudo();
@@ -190,7 +203,8 @@ TEST_F(Instalacao, FailedSwapPutsEveryFileBack)
     QDir().mkpath(arquivo("dados"));
     gravaArquivo(arquivo("ajuda/index.html"), "ajuda 1");
     try {
-        instala(pacote("programa 2", {{"leiame.txt", "leiame 2"}, {"ajuda/index.html", "ajuda 2"}, {"dados", "x"}}));
+        instala(pacote("programa 2",
+                       {{"leiame.txt", "leiame 2"}, {"ajuda/index.html", "ajuda 2"}, {"dados", "x"}}));
         ADD_FAILURE() << "accepted";
     } catch (const ErroAtualizacao& e) {
         EXPECT_NE(QString::fromUtf8(e.what()).indexOf("o programa anterior foi mantido"), -1) << e.what();

@@ -160,6 +160,13 @@ TEST_F(Verificacao, ServerThatCannotBeTrustedOrReachedLeavesDataSite)
         EXPECT_EQ(dataSite(), kAntes);
         EXPECT_TRUE(baixados.isEmpty());
     }
+    // Plain http is refused before any request is made.
+    Settings::write("Atualizacao", "CertificadosCA", cert->certificado());
+    const ConsultaDeVersao http = ConsultaSite(QString(servidor->base()).replace("https:", "http:"), "/pub/rzt/",
+                                               "7.9.5.0", QNetworkProxy(QNetworkProxy::NoProxy), ganchos);
+    EXPECT_EQ(http.situacao, ConsultaDeVersao::Situacao::Falhou);
+    EXPECT_NE(http.erro.indexOf("não é seguro"), -1) << http.erro.toStdString();
+
     // The user giving up the probe: no request at all.
     const int antes = pedidosDe(kVersaoTxt);
     Settings::write("Atualizacao", "Servidor", servidor->base());
@@ -194,8 +201,9 @@ TEST_F(Verificacao, ThroughTinyproxyWithBasicAuthentication)
     proxyDoInicio("errada");
     db.db().execute("UPDATE Versao SET DataSite = :D", {{"D", kAntes}});
     VerificaAtualizacao(1, ganchos);
-    EXPECT_EQ(mensagens(), QStringList{"Erro: O sistema não conseguiu checar novas versões! Tente novamente mais "
-                                       "tarde ou verifique as configurações do Proxy!"});
+    EXPECT_EQ(mensagens(),
+              QStringList{"Erro: O sistema não conseguiu checar novas versões! Tente novamente mais "
+                          "tarde ou verifique as configurações do Proxy!"});
     EXPECT_EQ(dataSite(), kAntes);
 }
 
@@ -273,7 +281,8 @@ TEST_F(Verificacao, StartUpLoadsTheProxyAndChecksWhenDataSiteIsDue)
                           {"DataSite empty", QDate(), true}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        db.db().execute("UPDATE Versao SET DataSite = :D", {{"D", c.dataSite.isValid() ? QVariant(c.dataSite) : QVariant()}});
+        db.db().execute("UPDATE Versao SET DataSite = :D",
+                        {{"D", c.dataSite.isValid() ? QVariant(c.dataSite) : QVariant()}});
         const int antes = pedidosDe(kVersaoTxt);
         TdmPrincipal modulo;
         setDmPrincipal(&modulo);

@@ -89,8 +89,8 @@ bool TfrmParametros::SalvaParametros()
     const ResultadoParametros r = rzt::SalvaParametros(
         {txtServidorProxy->text(), txtPortaProxy->text(), txtUsuarioProxy->text(), txtSenhaProxy->text()});
     if (r == ResultadoParametros::PortaInvalida) {
-        showMessage(QStringLiteral("A porta do proxy deve ser um número de 1 a 65535."), QStringLiteral("Aviso"),
-                    MessageIcon::Warning);
+        showMessage(QStringLiteral("A porta do proxy deve ser um número de 1 a 65535."),
+                    QStringLiteral("Aviso"), MessageIcon::Warning);
         txtPortaProxy->setFocus();
         txtPortaProxy->selectAll();
         return false;
@@ -100,10 +100,12 @@ bool TfrmParametros::SalvaParametros()
 
 void TfrmParametros::btnOkClick()
 {
-    if (SalvaParametros())
-        accept();
+    if (SalvaParametros()) accept();
 }
 
-void TfrmParametros::btnAplicaClick() { SalvaParametros(); }
+void TfrmParametros::btnAplicaClick()
+{
+    SalvaParametros();
+}
 
 } // namespace rzt::ui

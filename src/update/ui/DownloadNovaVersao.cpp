@@ -19,8 +19,8 @@
 namespace rzt::ui {
 
 TfrmDownloadNovaVersao::TfrmDownloadNovaVersao(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmDownloadNovaVersao"));
     setWindowTitle(QStringLiteral("Baixando nova versão"));
@@ -68,12 +68,12 @@ TfrmDownloadNovaVersao::TfrmDownloadNovaVersao(QWidget* parent)
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
 
-    const QFileInfo programa(programaPadrao.isEmpty() ? QCoreApplication::applicationFilePath() : programaPadrao);
+    const QFileInfo programa(programaPadrao.isEmpty() ? QCoreApplication::applicationFilePath()
+                                                      : programaPadrao);
     pasta = programa.absolutePath();
     executavel = programa.fileName();
     entregaPrograma = [](const QString& script) {
-        if (TdmPrincipal* dm = dmPrincipal())
-            dm->requestTerminate();
+        if (TdmPrincipal* dm = dmPrincipal()) dm->requestTerminate();
         QCoreApplication::quit();
         launcher().startDetached(QStringLiteral("/bin/sh"), {script});
     };
@@ -82,8 +82,7 @@ TfrmDownloadNovaVersao::TfrmDownloadNovaVersao(QWidget* parent)
 void TfrmDownloadNovaVersao::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!m_http && !m_trabalhando)
-        Timer1->start();
+    if (!m_http && !m_trabalhando) Timer1->start();
 }
 
 QNetworkProxy TfrmDownloadNovaVersao::proxyDoPrograma() const
@@ -111,8 +110,7 @@ void TfrmDownloadNovaVersao::Timer1Timer()
     } catch (...) {
         m_trabalhando = false;
         lblStatus2->clear();
-        if (m_fechar)
-            QTimer::singleShot(0, this, &QWidget::close);
+        if (m_fechar) QTimer::singleShot(0, this, &QWidget::close);
         throw;
     }
     m_trabalhando = false;
@@ -124,8 +122,7 @@ void TfrmDownloadNovaVersao::Timer1Timer()
         return;
     }
     lblStatus2->setText(QStringLiteral("Iniciando a nova versão..."));
-    if (entregaPrograma)
-        entregaPrograma(script);
+    if (entregaPrograma) entregaPrograma(script);
     accept();
 }
 

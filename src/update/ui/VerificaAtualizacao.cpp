@@ -10,7 +10,9 @@ namespace rzt::ui {
 void VerificaAtualizacao(int flag)
 {
     update::GanchosDaVerificacao ganchos;
-    ganchos.verificaConexao = [](const QUrl& site, const QNetworkProxy& proxy) { return VerificaConexao(site, proxy); };
+    ganchos.verificaConexao = [](const QUrl& site, const QNetworkProxy& proxy) {
+        return VerificaConexao(site, proxy);
+    };
     ganchos.baixaNovaVersao = [](const QString& arquivo) {
         AbreForm(frmDownloadNovaVersao, true, [&] {
             auto* w = new TfrmDownloadNovaVersao(dialogParent(nullptr));

@@ -63,34 +63,33 @@ TfrmVerificaInternet::TfrmVerificaInternet(QWidget* parent)
 TfrmVerificaInternet::~TfrmVerificaInternet()
 {
     // The attempt may go on for a while; its answer must not come here.
-    if (checaInternet)
-        checaInternet->cancela();
+    if (checaInternet) checaInternet->cancela();
 }
 
 void TfrmVerificaInternet::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (checaInternet)
-        return;
+    if (checaInternet) return;
     lblCancelar->setVisible(true);
     QPointer<TfrmVerificaInternet> janela(this);
     checaInternet = update::Sonda::inicia(
         update::DestinoDaSonda(Site, proxy),
         [janela](bool conectou) {
-            if (janela)
-                janela->done(conectou ? QDialog::Accepted : QDialog::Rejected);
+            if (janela) janela->done(conectou ? QDialog::Accepted : QDialog::Rejected);
         },
         limiteMs);
 }
 
 void TfrmVerificaInternet::lblCancelarClick()
 {
-    if (checaInternet)
-        checaInternet->cancela();
+    if (checaInternet) checaInternet->cancela();
     done(QDialog::Rejected);
 }
 
-void TfrmVerificaInternet::reject() { lblCancelarClick(); }
+void TfrmVerificaInternet::reject()
+{
+    lblCancelarClick();
+}
 
 bool TfrmVerificaInternet::eventFilter(QObject* watched, QEvent* event)
 {

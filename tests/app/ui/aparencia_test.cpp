@@ -36,8 +36,7 @@ class AparenciaTest : public QObject
     {
         QStringList l;
         for (QAction* a : menu->actions())
-            if (a->isChecked())
-                l << a->text();
+            if (a->isChecked()) l << a->text();
         return l;
     }
     static QString nomeDoEstilo() { return QApplication::style()->name(); }
@@ -62,7 +61,8 @@ private Q_SLOTS:
     {
         // The toolkit's styles in its order, then ours; the menu sorted with
         // the default first.
-        QCOMPARE(ListaDeEstilos({"Windows", "Fusion"}), (QStringList{"Windows", "Fusion", "Areia", "Azul", "Escuro"}));
+        QCOMPARE(ListaDeEstilos({"Windows", "Fusion"}),
+                 (QStringList{"Windows", "Fusion", "Areia", "Azul", "Escuro"}));
         QCOMPARE(OrdemDoMenu({"Windows", "Fusion", "Areia", "Azul", "Escuro"}, "Fusion"),
                  (QStringList{"Fusion", "Areia", "Azul", "Escuro", "Windows"}));
         QCOMPARE(OrdemDoMenu({"b", "Windows", "a"}, "windows"), (QStringList{"Windows", "a", "b"}));
@@ -73,12 +73,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("gravado");
         QTest::addColumn<QString>("estilo");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("first") << "0" << "Windows";
-        QTest::newRow("last") << "4" << "Escuro";
-        QTest::newRow("past the end") << "5" << "";
-        QTest::newRow("negative") << "-1" << "";
-        QTest::newRow("not a number") << "Escuro" << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("first") << "0"
+                               << "Windows";
+        QTest::newRow("last") << "4"
+                              << "Escuro";
+        QTest::newRow("past the end") << "5"
+                                      << "";
+        QTest::newRow("negative") << "-1"
+                                  << "";
+        QTest::newRow("not a number") << "Escuro"
+                                      << "";
     }
     void storedPositionNamesAStyleOrKeepsTheDefault()
     {
@@ -109,7 +115,8 @@ private Q_SLOTS:
         TfrmPrincipal w;
         QMenu* menu = w.mnuAparencia();
         const QStringList lista = ListaDoGerenciador();
-        QAction* azul = menu->findChild<QAction*>(QStringLiteral("mnuAparencia%1").arg(legendas(menu).indexOf("Azul")));
+        QAction* azul =
+            menu->findChild<QAction*>(QStringLiteral("mnuAparencia%1").arg(legendas(menu).indexOf("Azul")));
         QVERIFY(azul);
         azul->trigger();
         const int posicao = int(lista.indexOf("Azul"));

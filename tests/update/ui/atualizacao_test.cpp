@@ -20,9 +20,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace rzt;
 using namespace rzt::ui;
@@ -30,37 +27,10 @@ using namespace rzt::test;
 
 namespace {
 
-// A loopback port whose queue is full: connection attempts wait.
-class PortaEntupida
+QUrl site(quint16 porta)
 {
-public:
-    PortaEntupida()
-    {
-        m_escuta = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_escuta, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(m_escuta, 0);
-        socklen_t n = sizeof a;
-        ::getsockname(m_escuta, reinterpret_cast<sockaddr*>(&a), &n);
-        porta = ntohs(a.sin_port);
-        m_primeira = ::socket(AF_INET, SOCK_STREAM, 0);
-        ::connect(m_primeira, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    }
-    ~PortaEntupida()
-    {
-        ::close(m_primeira);
-        ::close(m_escuta);
-    }
-    quint16 porta = 0;
-
-private:
-    int m_escuta = -1;
-    int m_primeira = -1;
-};
-
-QUrl site(quint16 porta) { return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(porta)); }
+    return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(porta));
+}
 
 } // namespace
 
@@ -124,8 +94,7 @@ private Q_SLOTS:
         QTcpServer servidorTcp;
         QVERIFY(servidorTcp.listen(QHostAddress::LocalHost, 0));
         const quint16 porta = servidorTcp.serverPort();
-        if (!escutando)
-            servidorTcp.close();
+        if (!escutando) servidorTcp.close();
         QElapsedTimer t;
         t.start();
         QCOMPARE(VerificaConexao(site(porta), QNetworkProxy(QNetworkProxy::NoProxy)), escutando);
@@ -149,7 +118,8 @@ private Q_SLOTS:
             QVERIFY(frmVerificaInternet);
             linkVisivel = frmVerificaInternet->lblCancelar->isVisible();
             mensagem = frmVerificaInternet->lblMensagem->text();
-            QCOMPARE(frmVerificaInternet->lblCancelar->text(), QStringLiteral("Clique aqui  para cancelar verificação"));
+            QCOMPARE(frmVerificaInternet->lblCancelar->text(),
+                     QStringLiteral("Clique aqui  para cancelar verificação"));
             QTest::mouseMove(frmVerificaInternet->lblCancelar);
             QEvent enter(QEvent::Enter);
             QApplication::sendEvent(frmVerificaInternet->lblCancelar, &enter);
