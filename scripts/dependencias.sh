@@ -8,11 +8,13 @@ PACOTES=(
   qt6-base-dev qt6-translations-l10n qt6-gtk-platformtheme
   libsqlcipher-dev sqlcipher
   libdeflate-dev libzip-dev libcups2-dev
+  qtkeychain-qt6-dev libsodium-dev
   libgtest-dev
   fonts-liberation
   xvfb xauth imagemagick poppler-utils
   clang libclang-rt-14-dev
   gzip pigz xdg-utils
+  openssl tinyproxy
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

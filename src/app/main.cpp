@@ -11,6 +11,7 @@
 #include "data/ui/ConfigBD.h"
 #include "maintenance/ui/Backup.h"
 #include "sql/Errors.h"
+#include "update/ui/VerificaAtualizacao.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
     setDmPrincipal(&dm);
     dm.programFolder = QApplication::applicationDirPath();
     dm.hooks.showConfigBD = [] { ui::AbreForm(ui::formConfigBD, true); };
+    // A check that fails says so and start-up goes on.
+    dm.hooks.verificaAtualizacao = [](int flag) { ui::guarded([flag] { ui::VerificaAtualizacao(flag); }); };
     ui::TformConfigBD::restauraBackup = ui::TfrmBackup::restauraSomente;
 
     try {

@@ -1,6 +1,7 @@
 #include "data/DataModule.h"
 
 #include "core/Clock.h"
+#include "core/ConfiguracaoProxy.h"
 #include "core/Messages.h"
 #include "data/Atualizacao.h"
 #include "data/Combustiveis.h"
@@ -205,8 +206,7 @@ void TdmPrincipal::DataModuleCreate()
     VersaoBanco = static_cast<int>(digitosDaVersao(m_qrVersao->value(QStringLiteral("Versao")).toString()));
 
     // 11.
-    if (hooks.carregaProxy)
-        hooks.carregaProxy();
+    CarregaProxy();
 
     // 12.
     if (verificacaoDevida(m_qrVersao->value(QStringLiteral("DataSite")).toDate(), clock().today()) &&
@@ -251,6 +251,20 @@ bool TdmPrincipal::ChecaVersao()
         return false;
     }
     return true;
+}
+
+void TdmPrincipal::CarregaProxy()
+{
+    // An empty server means no proxy, whatever else is filled in; the
+    // keyring is then not asked at all.
+    if (Settings::read(QStringLiteral("Proxy"), QStringLiteral("Servidor")).trimmed().isEmpty()) {
+        download = QNetworkProxy(QNetworkProxy::NoProxy);
+        return;
+    }
+    const ConfiguracaoProxy p = LeConfiguracaoProxy();
+    // Qt answers the proxy's Basic challenge with these credentials.
+    download = QNetworkProxy(QNetworkProxy::HttpProxy, p.servidor.trimmed(), quint16(PortaDoProxy(p.porta)),
+                             p.usuario, p.senha);
 }
 
 void TdmPrincipal::AtualizaEstrutura()

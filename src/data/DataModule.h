@@ -8,6 +8,7 @@
 #include "core/ProgramExit.h"
 
 #include <QDate>
+#include <QNetworkProxy>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -35,8 +36,6 @@ public:
         std::function<void()> showConfigBD;
         // The version check of the update subsystem (flag 0 silent, 1 interactive).
         std::function<void(int flag)> verificaAtualizacao;
-        // Loads the proxy settings (CarregaProxy).
-        std::function<void()> carregaProxy;
     };
     Hooks hooks;
 
@@ -61,6 +60,11 @@ public:
 
     QString CaminhoBanco;
     int VersaoBanco = 0;
+
+    // The HTTP client settings of the version check and the update download:
+    // the proxy of section [Proxy], loaded once at start-up (CarregaProxy).
+    QNetworkProxy download{QNetworkProxy::NoProxy};
+    void CarregaProxy();
 
     QString databasePath() const;
     sql::Database& Banco() { return *m_banco; }

@@ -5,6 +5,8 @@
 #include "core/Messages.h"
 #include "core/Clock.h"
 #include "app/ui/Ajuda.h"
+#include "app/ui/Aparencia.h"
+#include "app/ui/Parametros.h"
 #include "widgets/Application.h"
 #include "app/ui/Artwork.h"
 #include "app/ui/Sobre.h"
@@ -12,6 +14,7 @@
 #include "maintenance/ui/Backup.h"
 #include "movement/ui/Lancamentos.h"
 #include "stations/ui/Postos.h"
+#include "update/ui/VerificaAtualizacao.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -86,11 +89,11 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     QMenu* ferramentas = menuBar()->addMenu(QStringLiteral("Ferramentas"));
     m_mnuAparencia = ferramentas->addMenu(QStringLiteral("&Aparência"));
     m_mnuAparencia->setObjectName(QStringLiteral("mnuAparencia"));
-    m_mnuAparencia->menuAction()->setEnabled(false);
     addMenuAction(ferramentas, QStringLiteral("Backup1"), QStringLiteral("Backup"), [this] { Backup1Click(); });
     addMenuAction(ferramentas, QStringLiteral("ConfigurarMargensdoRZTJatoLaser1"),
                   QStringLiteral("Configurar Impressão"));
-    addMenuAction(ferramentas, QStringLiteral("ParmetrosdoSistema1"), QStringLiteral("Parâmetros do Sistema"));
+    addMenuAction(ferramentas, QStringLiteral("ParmetrosdoSistema1"), QStringLiteral("Parâmetros do Sistema"),
+                  [this] { AbreForm(frmParametros, true, [this] { return new TfrmParametros(dialogParent(this)); }); });
     ferramentas->addSeparator();
     addMenuAction(ferramentas, QStringLiteral("ReprocessaValorAcumulado1"),
                   QStringLiteral("Reprocessa Valor Acumulado"));
@@ -112,7 +115,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     addMenuAction(ajuda, QStringLiteral("SuporteOnLineviaChat1"), QStringLiteral("Suporte On-Line via Chat"),
                   [this] { SuporteOnLineviaChat1Click(); });
     ajuda->addSeparator();
-    addMenuAction(ajuda, QStringLiteral("Checarnovaverso1"), QStringLiteral("Checar nova versão"));
+    addMenuAction(ajuda, QStringLiteral("Checarnovaverso1"), QStringLiteral("Checar nova versão"),
+                  [] { VerificaAtualizacao(1); });
     ajuda->addSeparator();
     addMenuAction(ajuda, QStringLiteral("Sobre2"), QStringLiteral("Sobre"), [] { AbreForm(frmSobre, true); });
 
@@ -141,10 +145,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
 
     // Windows that later modules provide stay disabled until they are wired.
     for (const char* name : {"Zertandel1", "SaldodeCombustveis1", "SaldodeVendas1", "SaldodeRecebimentos1",
-                             "ConfigurarMargensdoRZTJatoLaser1",
-                             "ParmetrosdoSistema1", "ReprocessaValorAcumulado1", "ReprocessaSaldos1",
+                             "ConfigurarMargensdoRZTJatoLaser1", "ReprocessaValorAcumulado1", "ReprocessaSaldos1",
                              "ReprocessaVendas1", "LimpaBancodeDados1", "ReparareCompactar1",
-                             "Excluircasasdecimais1", "Checarnovaverso1"})
+                             "Excluircasasdecimais1"})
         action(QString::fromLatin1(name))->setEnabled(false);
 
     auto* rights = new QLabel(QStringLiteral("  © %1 - Todos os direitos reservados  ").arg(Contato::empresa()), this);
@@ -163,6 +166,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     abreBackup = [this] { AbreForm(frmBackup, true, [this] { return new TfrmBackup(this); }); };
 
     setMdiHost(this);
+
+    AplicaEstilo();
+    MontaMenuEstilos(m_mnuAparencia);
 }
 
 TfrmPrincipal::~TfrmPrincipal()
