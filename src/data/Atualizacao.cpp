@@ -166,9 +166,14 @@ void AtualizaEstrutura(sql::Database& banco)
 
 void Atualizacao::AtualizaEstrutura()
 {
+    // One transaction for the whole upgrade (SQLite's changes of structure
+    // are transactional): a failure, a killed process or a power cut leaves
+    // the file as it was, and the next start begins again from there.
+    sql::TransactionGuard tx(m_banco);
     if (NumeroVersao() == 0) blocoA();
     if (NumeroVersao() == 1000) blocoB();
     blocoC();
+    tx.commit();
 }
 
 qint64 Atualizacao::NumeroVersao()
@@ -251,9 +256,7 @@ void Atualizacao::interrompe()
 void Atualizacao::transacaoCritica(const std::function<void()>& passos)
 {
     try {
-        m_banco.beginTransaction();
         passos();
-        m_banco.commit();
     } catch (const std::exception&) {
         interrompe();
     }
@@ -262,9 +265,7 @@ void Atualizacao::transacaoCritica(const std::function<void()>& passos)
 void Atualizacao::passo(qint64 limite, const QStringList& instrucoes)
 {
     if (NumeroVersao() >= limite) return;
-    sql::TransactionGuard tx(m_banco);
     executaTodas(instrucoes);
-    tx.commit();
 }
 
 // ---- block A: files older than the version table ----------------------------
@@ -401,7 +402,6 @@ void Atualizacao::blocoA()
     // starts here.
     if (contaLinhas(QStringLiteral("SELECT Descricao FROM Produtos WHERE Descricao = 'Gasolina Premium'")) ==
         0) {
-        sql::TransactionGuard tx(m_banco);
         QString mistura;
         {
             const QString texto = QStringLiteral(
@@ -433,7 +433,6 @@ void Atualizacao::blocoA()
                 "CREATE TABLE Versao (Versao varchar(10))",
                 "INSERT INTO VERSAO VALUES ('1.0.0.0')",
             });
-            tx.commit();
         } catch (const std::exception&) {
             interrompe();
         }
@@ -462,14 +461,11 @@ void Atualizacao::blocoC()
     // column may be there already.
     if (NumeroVersao() < 7200) {
         try {
-            sql::TransactionGuard tx(m_banco);
-            try {
-                executa(QStringLiteral("ALTER TABLE Versao ADD DataSite date"));
-                executa(versao("7.2.0.0"));
-            } catch (const std::exception&) {
-            }
-            tx.commit();
+            executa(QStringLiteral("ALTER TABLE Versao ADD DataSite date"));
+            executa(versao("7.2.0.0"));
         } catch (const std::exception&) {
+            // Unless the engine gave the whole transaction up (a full disk).
+            if (!m_banco.inTransaction()) throw;
         }
     }
 
