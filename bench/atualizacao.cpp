@@ -1,6 +1,7 @@
-// The schema upgrade of a file from before the version table, whose movement
-// table is rebuilt once for every column that changes type, at 20,000 and
-// 100,000 movement rows.
+// The schema upgrade of a file from before the version table (its movement
+// table changes the type of sixty columns and gains twenty-seven), at 20,000
+// and 100,000 movement rows. The processor time is printed beside the
+// elapsed time, which a busy machine stretches.
 
 #include "data/Atualizacao.h"
 #include "sql/Database.h"
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 using namespace rzt;
 
@@ -53,13 +55,15 @@ int main()
         db.open(arquivo, "bench");
         QElapsedTimer t;
         t.start();
+        const std::clock_t processador = std::clock();
         AtualizaEstrutura(db);
         const double primeira = double(t.elapsed()) / 1000;
+        const double cpu = double(std::clock() - processador) / CLOCKS_PER_SEC;
         t.restart();
         AtualizaEstrutura(db);
-        std::printf("%7d linhas de movimento: atualização desde o início %.1f s; nova execução sem mudanças "
-                    "%.1f ms\n",
-                    linhas, primeira, double(t.nsecsElapsed()) / 1e6);
+        std::printf("%7d linhas de movimento: atualização desde o início %.1f s (processador %.1f s); nova "
+                    "execução sem mudanças %.1f ms\n",
+                    linhas, primeira, cpu, double(t.nsecsElapsed()) / 1e6);
     }
     return 0;
 }

@@ -50,6 +50,9 @@ private:
     void avisa(const QString& sql);
     void executa(const QString& sql);
     void executaTodas(const QStringList& instrucoes);
+    // ALTER TABLE statements on one table, run as one change: the table is
+    // rebuilt once where each statement would rebuild it.
+    void executaBloco(const QStringList& alteracoes);
     // Opens the query only to see whether it fails (a table or column missing).
     bool falha(sql::Dataset& q);
     bool falha(const QString& sql);

@@ -7,6 +7,7 @@
 #include "data/DataModule.h"
 #include "core/Settings.h"
 #include "sql/Dataset.h"
+#include "sql/Ddl.h"
 #include "support/BancoAntigo.h"
 #include "support/TestDatabase.h"
 
@@ -411,6 +412,85 @@ TEST_F(Escada, TheStepBelow7200IgnoresItsErrorsAndKeepsWhatSucceeded)
         EXPECT_EQ(banco.rows("SELECT Versao FROM Versao"), QStringList{"7.8.3.0"});
     }
     EXPECT_TRUE(messages.requests().isEmpty());
+}
+
+// ---- a block of changes of structure --------------------------------------------
+
+// The ladder gives a block of ALTER TABLE statements on one table to one
+// rebuild; the file must come out as the statements leave it one by one.
+TEST(BlocoDeAlteracoes, GivesTheFileTheStatementsGiveOneByOne)
+{
+    const auto prepara = [](sql::Database& d) {
+        d.execute("CREATE TABLE T (Codigo Counter PRIMARY KEY, N integer, Txt VarChar(10), B Byte, M Currency, "
+                  "D date)");
+        d.execute("CREATE INDEX ix_txt ON T (Txt)");
+        test::insere(d, "T", {{"N", 5}, {"Txt", "001234"}, {"B", 2}, {"M", 1.5}, {"D", QDate(2001, 3, 1)}});
+        test::insere(d, "T", {{"Txt", "abc"}, {"B", 255}});
+        test::insere(d, "T", {{"N", -7}, {"M", 0.0001}});
+        d.execute("DELETE FROM T WHERE N = -7");
+        test::insere(d, "T", {{"N", 12}, {"Txt", "12,5"}});
+        d.execute("CREATE TABLE U (X integer, Y VarChar(5))");
+        for (int i = 1; i <= 3; ++i)
+            test::insere(d, "U", {{"X", i}, {"Y", QString::number(i * 11)}});
+        d.execute("DELETE FROM U WHERE X = 2");
+    };
+    struct Caso
+    {
+        const char* nome;
+        QStringList instrucoes;
+    };
+    const Caso casos[] = {
+        {"additions only", {"ALTER TABLE T ADD X Double, Y Logical", "ALTER TABLE T ADD Z VarChar(5)"}},
+        {"changes of type among additions",
+         {"ALTER TABLE T ADD Obs VarChar(255) NULL", "ALTER TABLE T ALTER N Double", "ALTER TABLE T ADD Flag Logical",
+          "ALTER TABLE T ALTER Txt VarChar(20)", "ALTER TABLE T ALTER B Double", "ALTER TABLE T ADD TQ1 Double",
+          "ALTER TABLE T ALTER M Double", "ALTER TABLE T ADD TQ2 Double"}},
+        {"a column changed twice", {"ALTER TABLE T ALTER Txt Double", "ALTER TABLE T ALTER Txt VarChar(20)"}},
+        {"a column added, then changed", {"ALTER TABLE T ADD F Logical", "ALTER TABLE T ALTER F Double"}},
+        {"an indexed column dropped and added again",
+         {"ALTER TABLE T DROP Txt", "ALTER TABLE T ALTER N Double", "ALTER TABLE T ADD Txt VarChar(10)"}},
+        {"a change to the same type", {"ALTER TABLE T ALTER Txt VarChar(10)", "ALTER TABLE T ADD G Double"}},
+        {"a counter numbered after a rebuild", {"ALTER TABLE U DROP Y", "ALTER TABLE U ADD C Counter"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TestDatabase umaAUma{TestDatabase::Content::Empty};
+        TestDatabase emBloco{TestDatabase::Content::Empty};
+        prepara(umaAUma.db());
+        prepara(emBloco.db());
+        for (const QString& s : c.instrucoes)
+            umaAUma.db().execute(s);
+        sql::runAlterations(emBloco.db(), c.instrucoes);
+        EXPECT_EQ(test::dumpDatabase(emBloco.db()), test::dumpDatabase(umaAUma.db()));
+        EXPECT_EQ(test::TestDatabase::rows(emBloco.db(), "SELECT * FROM " + c.instrucoes.front().section(' ', 2, 2)),
+                  test::TestDatabase::rows(umaAUma.db(), "SELECT * FROM " + c.instrucoes.front().section(' ', 2, 2)));
+    }
+}
+
+TEST(BlocoDeAlteracoes, AFailureUndoesTheWholeBlock)
+{
+    struct Caso
+    {
+        QStringList instrucoes;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {{"ALTER TABLE T ALTER N Double", "ALTER TABLE T ADD Extra Double", "ALTER TABLE T ADD n Double"},
+         "duplicate column name: n"},
+        {{"ALTER TABLE T ADD Extra Double", "ALTER TABLE T ALTER N Double", "ALTER TABLE T ALTER Txt VarChar(3)"},
+         "O campo Txt aceita no máximo 3 caracteres."},
+        {{"ALTER TABLE T ALTER N Double", "ALTER TABLE T DROP Nada"}, "no such column: Nada"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.erro);
+        TestDatabase t{TestDatabase::Content::Empty};
+        t.db().execute("CREATE TABLE T (Codigo Counter PRIMARY KEY, N integer, Txt VarChar(10))");
+        test::insere(t.db(), "T", {{"N", 1}, {"Txt", "longo"}});
+        const QStringList antes = test::dumpDatabase(t.db());
+        EXPECT_EQ(test::failure([&] { sql::runAlterations(t.db(), c.instrucoes); }), c.erro);
+        EXPECT_EQ(test::dumpDatabase(t.db()), antes);
+        EXPECT_FALSE(t.db().schema().columns("T")->contains(sql::ColumnDef{"Extra", sql::AccessType::Double}));
+    }
 }
 
 TEST(VersionNumber, DigitsOfTheStoredVersionOrZero)
