@@ -13,6 +13,7 @@ PACOTES=(
   xvfb xauth imagemagick poppler-utils
   clang libclang-rt-14-dev
   gzip pigz xdg-utils
+  mdbtools-dev mdbtools
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
