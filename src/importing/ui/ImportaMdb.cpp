@@ -2,7 +2,6 @@
 
 #include "core/Messages.h"
 #include "core/Settings.h"
-#include "importing/ImportaAccess.h"
 #include "widgets/AbreForm.h"
 #include "widgets/Application.h"
 #include "widgets/Dialogs.h"
@@ -169,7 +168,7 @@ void TfrmImportaMdb::btImportaClick()
     importing::ResultadoImportacao r;
     setRunning(true);
     try {
-        r = importing::importaArquivo(arquivo, pasta, {}, [this](const importing::Progresso& p) {
+        r = importa(arquivo, pasta, {}, [this](const importing::Progresso& p) {
             lblEtapa->setText(p.etapa);
             pbProgresso->setValue(p.total > 0 ? int(p.feito * 100 / p.total) : 0);
             QCoreApplication::processEvents();

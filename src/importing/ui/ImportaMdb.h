@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <functional>
 
+#include "importing/ImportaAccess.h"
+
 class QCloseEvent;
 class QLabel;
 class QLineEdit;
@@ -41,6 +43,12 @@ public:
 
     // The folder of the new database, once the user has chosen to use it.
     QString pastaEscolhida;
+
+    // The import the window runs; tests put tables of their own behind it.
+    static inline std::function<importing::ResultadoImportacao(const QString& arquivo, const QString& pasta,
+                                                               const importing::OpcoesImportacao&,
+                                                               const importing::AoProgredir&)>
+        importa = importing::importaArquivo;
     bool running() const { return m_running; }
 
 public Q_SLOTS:
