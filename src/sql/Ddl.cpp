@@ -129,77 +129,6 @@ void rebuild(Database::Impl& d, const QString& table, const QList<ColumnDef>& co
     }
 }
 
-void alterAdd(Database::Impl& d, const TranslatedStatement& t)
-{
-    const SchemaCache::Table& table = existingTable(d, t.table);
-    QList<ColumnDef> all = table.columns;
-    bool native = true;
-    for (const ColumnDef& c : t.columns) {
-        if (findColumn(all, c.name) >= 0)
-            throw DatabaseError(QStringLiteral("duplicate column name: %1").arg(c.name));
-        all << c;
-        native = native && !c.primaryKey && !c.notNull && c.type != AccessType::AutoNumber;
-    }
-    if (native) {
-        for (const ColumnDef& c : t.columns)
-            d.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                       .arg(quoted(table.name), columnDeclaration(c, false)));
-        return;
-    }
-    QStringList sources;
-    for (const ColumnDef& c : table.columns)
-        sources << quoted(c.name);
-    for (const ColumnDef& c : t.columns)
-        sources << (c.type == AccessType::AutoNumber ? QStringLiteral("rowid") : QString());
-    rebuild(d, table.name, all, sources);
-}
-
-void alterColumn(Database::Impl& d, const TranslatedStatement& t)
-{
-    const SchemaCache::Table& table = existingTable(d, t.table);
-    ColumnDef wanted = t.columns.front();
-    const int at = findColumn(table.columns, wanted.name);
-    if (at < 0) throw DatabaseError(QStringLiteral("no such column: %1").arg(wanted.name));
-    const ColumnDef old = table.columns[at];
-    wanted.name = old.name;
-    wanted.primaryKey = old.primaryKey;
-    if (wanted == old) return;
-    if (wanted.type == AccessType::AutoNumber && old.type != AccessType::AutoNumber)
-        throw DatabaseError(
-            QStringLiteral("Não é possível transformar o campo %1 em numeração automática.").arg(old.name));
-    const QString conv = conversion(old, wanted);
-    if (isText(wanted.type)) {
-        const int width = wanted.width > 0 ? wanted.width : 255;
-        if (count(d, QStringLiteral("SELECT count(*) FROM %1 WHERE length(%2) > %3")
-                         .arg(quoted(table.name), conv)
-                         .arg(width)) > 0)
-            throw DatabaseError(widthMessage(old.name, width));
-    }
-    QList<ColumnDef> columns = table.columns;
-    columns[at] = wanted;
-    QStringList sources;
-    for (int i = 0; i < columns.size(); ++i)
-        sources << (i == at ? conv : quoted(columns[i].name));
-    rebuild(d, table.name, columns, sources);
-}
-
-void alterDrop(Database::Impl& d, const TranslatedStatement& t)
-{
-    const SchemaCache::Table& table = existingTable(d, t.table);
-    QList<ColumnDef> columns = table.columns;
-    for (const QString& name : t.dropColumns) {
-        const int at = findColumn(columns, name);
-        if (at < 0) throw DatabaseError(QStringLiteral("no such column: %1").arg(name));
-        columns.removeAt(at);
-    }
-    if (columns.isEmpty())
-        throw DatabaseError(QStringLiteral("A tabela %1 não pode ficar sem campos.").arg(table.name));
-    QStringList sources;
-    for (const ColumnDef& c : columns)
-        sources << quoted(c.name);
-    rebuild(d, table.name, columns, sources);
-}
-
 // The statements of a block that have not reached the file yet: the table
 // as they leave it, the sources of its columns over the table as it is, and
 // whether it must be rebuilt. A statement whose effect depends on an earlier
@@ -370,14 +299,13 @@ void runDdl(Database::Impl& d, const TranslatedStatement& t)
             d.exec(createTableSql(t.table, t.columns));
             break;
         case StatementKind::AlterAdd:
-            alterAdd(d, t);
-            break;
         case StatementKind::AlterColumn:
-            alterColumn(d, t);
+        case StatementKind::AlterDrop: {
+            PendingAlterations one(d, t.table);
+            one.add(t);
+            one.apply();
             break;
-        case StatementKind::AlterDrop:
-            alterDrop(d, t);
-            break;
+        }
         case StatementKind::DropTable:
             d.exec(QStringLiteral("DROP TABLE %1").arg(identifier(t.table)));
             break;
