@@ -4,6 +4,7 @@
 #include "sql/Storage.h"
 
 #include <QSet>
+#include <functional>
 
 namespace rzt::sql {
 
@@ -283,15 +284,31 @@ private:
     bool m_empty = true;
 };
 
+// Runs a change of structure inside a savepoint, so that it joins the
+// caller's transaction or makes one of its own, and leaves nothing half done.
+void inSavepoint(Database::Impl& d, const std::function<void()>& work)
+{
+    d.releaseCursors();
+    d.clearStatements();
+    d.exec(QStringLiteral("SAVEPOINT rzt_ddl"));
+    try {
+        work();
+        d.exec(QStringLiteral("RELEASE rzt_ddl"));
+    } catch (...) {
+        sqlite3_exec(d.db, "ROLLBACK TO rzt_ddl", nullptr, nullptr, nullptr);
+        sqlite3_exec(d.db, "RELEASE rzt_ddl", nullptr, nullptr, nullptr);
+        d.schemaChanged();
+        throw;
+    }
+    d.schemaChanged();
+}
+
 } // namespace
 
 void runDdl(Database::Impl& d, const TranslatedStatement& t)
 {
     d.requireOpen();
-    d.releaseCursors();
-    d.clearStatements();
-    d.exec(QStringLiteral("SAVEPOINT rzt_ddl"));
-    try {
+    inSavepoint(d, [&] {
         switch (t.kind) {
         case StatementKind::CreateTable:
             if (d.schema.find(t.table))
@@ -316,19 +333,8 @@ void runDdl(Database::Impl& d, const TranslatedStatement& t)
         default:
             break;
         }
-        d.exec(QStringLiteral("RELEASE rzt_ddl"));
-    } catch (...) {
-        sqlite3_exec(d.db, "ROLLBACK TO rzt_ddl", nullptr, nullptr, nullptr);
-        sqlite3_exec(d.db, "RELEASE rzt_ddl", nullptr, nullptr, nullptr);
-        d.schemaChanged();
-        throw;
-    }
-    d.schemaChanged();
+    });
 }
-
-} // namespace rzt::sql
-
-namespace rzt::sql {
 
 void runAlterations(Database& db, const QStringList& accessSql)
 {
@@ -338,10 +344,7 @@ void runAlterations(Database& db, const QStringList& accessSql)
     for (const QString& s : accessSql)
         statements << translate(s, d.schema);
     if (statements.isEmpty()) return;
-    d.releaseCursors();
-    d.clearStatements();
-    d.exec(QStringLiteral("SAVEPOINT rzt_ddl"));
-    try {
+    inSavepoint(d, [&] {
         PendingAlterations block(d, statements.front().table);
         for (const TranslatedStatement& t : statements) {
             if (existingTable(d, t.table).name != existingTable(d, statements.front().table).name)
@@ -350,13 +353,7 @@ void runAlterations(Database& db, const QStringList& accessSql)
             block.add(t);
         }
         block.apply();
-        d.exec(QStringLiteral("RELEASE rzt_ddl"));
-    } catch (...) {
-        sqlite3_exec(d.db, "ROLLBACK TO rzt_ddl", nullptr, nullptr, nullptr);
-        sqlite3_exec(d.db, "RELEASE rzt_ddl", nullptr, nullptr, nullptr);
-        d.schemaChanged();
-        throw;
-    }
+    });
 }
 
 } // namespace rzt::sql
