@@ -68,7 +68,8 @@ int main(int argc, char** argv)
             importing::importa(access, destino.path());
             std::printf("%7d linhas de movimento: importação das tabelas do Access e atualização %.1f s "
                         "(processador %.1f s)\n",
-                        linhas, double(t.elapsed()) / 1000, double(std::clock() - processador) / CLOCKS_PER_SEC);
+                        linhas, double(t.elapsed()) / 1000,
+                        double(std::clock() - processador) / CLOCKS_PER_SEC);
         }
         QElapsedTimer t;
         t.start();

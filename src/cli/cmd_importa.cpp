@@ -59,8 +59,9 @@ int importaMdb(const QStringList& args)
 
 const rzt::cli::Registration reg{
     "importa-mdb", "[--sem-verificar] ARQUIVO.mdb|ARQUIVO.bkp PASTA",
-    "importa o banco de dados do RZT para Windows (Access, ou o dados.mdb do backup) num novo PASTA/Dados.mdb "
-    "e atualiza a estrutura; --sem-verificar copia as tabelas de qualquer arquivo do Access como estão",
+    "importa o banco de dados do RZT para Windows (Access, ou o dados.mdb do backup) num novo "
+    "PASTA/Dados.mdb e atualiza a estrutura; --sem-verificar copia as tabelas de qualquer arquivo do "
+    "Access como estão",
     &importaMdb};
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "data/Atualizacao.h"
 
+#include "core/Digitos.h"
 #include "core/Messages.h"
 #include "data/Combustiveis.h"
 #include "data/DataModule.h"
-#include "core/Digitos.h"
 #include "sql/Database.h"
 #include "sql/Dataset.h"
 #include "sql/Ddl.h"

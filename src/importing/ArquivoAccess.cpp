@@ -28,8 +28,7 @@ QString semArquivo(const QString& caminho)
     return QStringLiteral("O arquivo %1 não é um banco de dados do Access.").arg(caminho);
 }
 
-template <typename T>
-T le(const unsigned char* p)
+template <typename T> T le(const unsigned char* p)
 {
     return qFromLittleEndian<T>(p);
 }
@@ -66,7 +65,8 @@ QString textoDaBiblioteca(char* texto, const QString& coluna)
     const QString valor = QString::fromUtf8(texto, qsizetype(tamanho));
     g_free(texto);
     if (tamanho + 1 >= kTextoMaximo)
-        throw ErroImportacao(QStringLiteral("O texto do campo %1 é longo demais para ser importado.").arg(coluna));
+        throw ErroImportacao(
+            QStringLiteral("O texto do campo %1 é longo demais para ser importado.").arg(coluna));
     return valor;
 }
 
@@ -148,7 +148,8 @@ MdbCatalogEntry* entradaDe(MdbHandle* mdb, const QString& nome)
 {
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (e->object_type == MDB_TABLE && !mdb_is_system_table(e) && QString::fromUtf8(e->object_name) == nome)
+        if (e->object_type == MDB_TABLE && !mdb_is_system_table(e) &&
+            QString::fromUtf8(e->object_name) == nome)
             return e;
     }
     return nullptr;
@@ -207,7 +208,8 @@ void ArquivoAccess::leLinhas(const TabelaAccess& tabela, const std::function<boo
     if (!entrada) throw ErroImportacao(QStringLiteral("A tabela %1 não existe no arquivo.").arg(tabela.nome));
     Tabela t(entrada);
     if (!t.def)
-        throw ErroImportacao(QStringLiteral("Não foi possível ler a tabela %1 do arquivo %2.").arg(tabela.nome, d->caminho));
+        throw ErroImportacao(
+            QStringLiteral("Não foi possível ler a tabela %1 do arquivo %2.").arg(tabela.nome, d->caminho));
     MdbHandle* mdb = d->mdb;
     const int colunas = int(t.def->num_cols);
     std::vector<MdbField> campos(size_t(std::max(colunas, 1)));
@@ -288,7 +290,8 @@ void ArquivoAccess::leLinhas(const TabelaAccess& tabela, const std::function<boo
             case TipoAccess::Texto:
             case TipoAccess::Memorando:
             case TipoAccess::Replicacao: {
-                QString texto = textoDaBiblioteca(mdb_col_to_string(mdb, mdb->pg_buf, f.start, c->col_type, f.siz), nome);
+                QString texto =
+                    textoDaBiblioteca(mdb_col_to_string(mdb, mdb->pg_buf, f.start, c->col_type, f.siz), nome);
                 // the blanks that fill a fixed-length text are not the user's
                 if (tipo == TipoAccess::Texto && c->is_fixed)
                     while (texto.endsWith(QLatin1Char(' ')))

@@ -77,8 +77,7 @@ qint64 copiaTabela(sql::Database& db, FonteAccess& fonte, const TabelaAccess& t,
     for (int i = 0; i < t.colunas.size(); ++i) {
         const ColunaAccess& c = t.colunas[i];
         const bool naChave = t.chave.contains(c.nome, Qt::CaseInsensitive);
-        const bool contador =
-            contadores == 1 && (t.chave.isEmpty() || (t.chave.size() == 1 && naChave));
+        const bool contador = contadores == 1 && (t.chave.isEmpty() || (t.chave.size() == 1 && naChave));
         const QString tipo = tipoNoBanco(c, contador);
         if (tipo.isEmpty()) {
             avisos << QStringLiteral("Campo %1 da tabela %2 não copiado (%3): o banco de dados não guarda "
@@ -93,7 +92,8 @@ qint64 copiaTabela(sql::Database& db, FonteAccess& fonte, const TabelaAccess& t,
         copiadas << i;
     }
     if (copiadas.isEmpty()) {
-        avisos << QStringLiteral("Tabela %1 não copiada: nenhum campo de um tipo que o banco de dados guarda.")
+        avisos << QStringLiteral(
+                      "Tabela %1 não copiada: nenhum campo de um tipo que o banco de dados guarda.")
                       .arg(t.nome);
         return 0;
     }
@@ -155,7 +155,8 @@ void atualiza(const QString& pasta, ResultadoImportacao& r)
     dm.CaminhoBanco = pasta;
     dm.abreBanco();
     r.versaoAntes = versaoGravada(dm.Banco());
-    if (SoNumerosOuZero(r.versaoAntes).toLongLong() > SoNumerosOuZero(TdmPrincipal::programVersion()).toLongLong())
+    if (SoNumerosOuZero(r.versaoAntes).toLongLong() >
+        SoNumerosOuZero(TdmPrincipal::programVersion()).toLongLong())
         throw ErroImportacao(QStringLiteral("Este banco de dados foi gravado por uma versão mais nova do RZT "
                                             "(%1). Atualize o sistema antes de importá-lo.")
                                  .arg(r.versaoAntes));
@@ -163,10 +164,12 @@ void atualiza(const QString& pasta, ResultadoImportacao& r)
         dm.AtualizaEstrutura();
         dm.CriaIndices();
     } catch (const ProgramExit&) {
-        throw ErroImportacao(QStringLiteral("A atualização da estrutura do banco de dados importado falhou."));
+        throw ErroImportacao(
+            QStringLiteral("A atualização da estrutura do banco de dados importado falhou."));
     } catch (const std::exception& e) {
-        throw ErroImportacao(QStringLiteral("A atualização da estrutura do banco de dados importado falhou: %1")
-                                 .arg(QString::fromUtf8(e.what())));
+        throw ErroImportacao(
+            QStringLiteral("A atualização da estrutura do banco de dados importado falhou: %1")
+                .arg(QString::fromUtf8(e.what())));
     }
     r.versaoDepois = versaoGravada(dm.Banco());
     dm.fechaBanco();
@@ -222,24 +225,26 @@ ResultadoImportacao importa(FonteAccess& fonte, const QString& pasta, const Opco
         }
         if (!faltam.isEmpty())
             throw ErroImportacao(
-                QStringLiteral("Este arquivo não é um banco de dados do RZT para Windows: não tem a(s) tabela(s) "
-                               "%1.\rNada foi gravado.")
+                QStringLiteral(
+                    "Este arquivo não é um banco de dados do RZT para Windows: não tem a(s) tabela(s) "
+                    "%1.\rNada foi gravado.")
                     .arg(faltam.join(QStringLiteral(", "))));
     }
 
     const QString destino = QDir(pasta).absoluteFilePath(TdmPrincipal::databaseFileName());
     if (QFileInfo::exists(destino))
-        throw ErroImportacao(QStringLiteral("Já existe um banco de dados em %1.\rEle não é substituído: escolha "
-                                            "uma pasta sem o arquivo %2.")
-                                 .arg(QDir::toNativeSeparators(QDir(pasta).absolutePath()),
-                                      TdmPrincipal::databaseFileName()));
+        throw ErroImportacao(
+            QStringLiteral("Já existe um banco de dados em %1.\rEle não é substituído: escolha "
+                           "uma pasta sem o arquivo %2.")
+                .arg(QDir::toNativeSeparators(QDir(pasta).absolutePath()), TdmPrincipal::databaseFileName()));
     if (!QDir().mkpath(pasta))
         throw ErroImportacao(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
 
     // Beside the destination, so that the last step is a rename in one file system.
     QTemporaryDir trabalho(QDir(pasta).absoluteFilePath(QStringLiteral(".importacao-XXXXXX")));
     if (!trabalho.isValid())
-        throw ErroImportacao(QStringLiteral("Não foi possível gravar na pasta %1: %2").arg(pasta, trabalho.errorString()));
+        throw ErroImportacao(
+            QStringLiteral("Não foi possível gravar na pasta %1: %2").arg(pasta, trabalho.errorString()));
     const QString novo = QDir(trabalho.path()).filePath(TdmPrincipal::databaseFileName());
 
     ResultadoImportacao r;
@@ -256,7 +261,8 @@ ResultadoImportacao importa(FonteAccess& fonte, const QString& pasta, const Opco
             r.tabelas << TabelaImportada{t.nome, copiaTabela(db, fonte, t, r.avisos, relator, feitas)};
         tx.commit();
     } catch (const sql::DatabaseError& e) {
-        throw ErroImportacao(QStringLiteral("Não foi possível gravar o banco de dados importado: %1").arg(e.message()));
+        throw ErroImportacao(
+            QStringLiteral("Não foi possível gravar o banco de dados importado: %1").arg(e.message()));
     }
 
     if (opcoes.verificar) {
@@ -265,7 +271,8 @@ ResultadoImportacao importa(FonteAccess& fonte, const QString& pasta, const Opco
     }
 
     if (!QFile::rename(novo, destino))
-        throw ErroImportacao(QStringLiteral("Não foi possível gravar %1 (já existe, ou a pasta não aceita).").arg(destino));
+        throw ErroImportacao(
+            QStringLiteral("Não foi possível gravar %1 (já existe, ou a pasta não aceita).").arg(destino));
     sincronizaPasta(QFileInfo(destino).absolutePath());
     r.banco = destino;
     return r;
@@ -295,7 +302,8 @@ QString restauraDoBackup(const QString& arquivo, const QString& pasta, const AoP
             restaura = false;
     };
     backup.OnProgress = [&](const QString&, TPercentage porcento, bool& continua) {
-        if (progresso && !progresso({QStringLiteral("Restaurando o banco de dados do backup"), porcento, 100})) {
+        if (progresso &&
+            !progresso({QStringLiteral("Restaurando o banco de dados do backup"), porcento, 100})) {
             continua = false;
             parado = true;
         }
@@ -304,9 +312,10 @@ QString restauraDoBackup(const QString& arquivo, const QString& pasta, const AoP
     try {
         ok = backup.Restaurar(arquivo, pasta);
     } catch (const BackupError& e) {
-        throw ErroImportacao(QStringLiteral("O arquivo %1 não é um banco de dados do Access nem um backup do RZT "
-                                            "(%2).")
-                                 .arg(arquivo, e.text()));
+        throw ErroImportacao(
+            QStringLiteral("O arquivo %1 não é um banco de dados do Access nem um backup do RZT "
+                           "(%2).")
+                .arg(arquivo, e.text()));
     }
     if (parado) throw ErroImportacao(QStringLiteral("Importação interrompida. Nada foi gravado."));
     if (!volumeAusente.isEmpty())
@@ -314,17 +323,19 @@ QString restauraDoBackup(const QString& arquivo, const QString& pasta, const AoP
     if (!ok)
         throw ErroImportacao(QStringLiteral("Não foi possível restaurar o backup %1: %2").arg(arquivo, erro));
     if (!QFileInfo::exists(restaurado))
-        throw ErroImportacao(QStringLiteral("O backup %1 não contém o banco de dados (dados.mdb).").arg(arquivo));
+        throw ErroImportacao(
+            QStringLiteral("O backup %1 não contém o banco de dados (dados.mdb).").arg(arquivo));
     if (!ArquivoAccess::pareceAccess(restaurado))
-        throw ErroImportacao(QStringLiteral("O banco de dados deste backup já é do RZT para Linux: restaure-o pela "
-                                            "janela Backup e Restauração."));
+        throw ErroImportacao(
+            QStringLiteral("O banco de dados deste backup já é do RZT para Linux: restaure-o pela "
+                           "janela Backup e Restauração."));
     return restaurado;
 }
 
 } // namespace
 
-ResultadoImportacao importaArquivo(const QString& arquivo, const QString& pasta, const OpcoesImportacao& opcoes,
-                                   const AoProgredir& progresso)
+ResultadoImportacao importaArquivo(const QString& arquivo, const QString& pasta,
+                                   const OpcoesImportacao& opcoes, const AoProgredir& progresso)
 {
     if (!QFileInfo(arquivo).isFile())
         throw ErroImportacao(QStringLiteral("Arquivo não encontrado: %1").arg(arquivo));

@@ -23,12 +23,12 @@ public:
 
 // Column types of a Jet file, with the codes the file gives them.
 enum class TipoAccess {
-    SimNao = 0x01,     // Yes/No
+    SimNao = 0x01, // Yes/No
     Byte = 0x02,
-    Inteiro = 0x03,    // 16 bits
-    Longo = 0x04,      // 32 bits; also the numeração automática
+    Inteiro = 0x03, // 16 bits
+    Longo = 0x04,   // 32 bits; also the numeração automática
     Moeda = 0x05,
-    Simples = 0x06,    // single-precision float
+    Simples = 0x06, // single-precision float
     Duplo = 0x07,
     DataHora = 0x08,
     Binario = 0x09,
@@ -43,8 +43,8 @@ struct ColunaAccess
 {
     QString nome;
     TipoAccess tipo = TipoAccess::Texto;
-    int largura = 0;    // characters of a Texto column
-    bool fixo = false;  // a Texto of fixed length (Access pads it with blanks)
+    int largura = 0;   // characters of a Texto column
+    bool fixo = false; // a Texto of fixed length (Access pads it with blanks)
     bool numeracaoAutomatica = false;
 };
 
@@ -70,7 +70,8 @@ public:
     // The user tables of the file (not the system ones), in the file's order.
     virtual QList<TabelaAccess> tabelas() = 0;
     // Hands every row of `tabela` to `linha`, which gives false to stop.
-    virtual void leLinhas(const TabelaAccess& tabela, const std::function<bool(const LinhaAccess&)>& linha) = 0;
+    virtual void leLinhas(const TabelaAccess& tabela,
+                          const std::function<bool(const LinhaAccess&)>& linha) = 0;
 };
 
 } // namespace rzt::importing

@@ -176,7 +176,8 @@ public:
     {
         if (m_rebuild) rebuild(m_d, m_table, m_rebuildColumns, m_rebuildSources);
         for (const ColumnDef& c : m_nativeAfter)
-            m_d.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(m_table), columnDeclaration(c, false)));
+            m_d.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                         .arg(quoted(m_table), columnDeclaration(c, false)));
         m_d.schemaChanged();
         reset(m_table);
     }
@@ -242,7 +243,8 @@ private:
         if (wanted == old) return;
         if (wanted.type == AccessType::AutoNumber && old.type != AccessType::AutoNumber)
             throw DatabaseError(
-                QStringLiteral("Não é possível transformar o campo %1 em numeração automática.").arg(old.name));
+                QStringLiteral("Não é possível transformar o campo %1 em numeração automática.")
+                    .arg(old.name));
         const QString conv = conversion(old, wanted);
         if (isText(wanted.type)) {
             const int width = wanted.width > 0 ? wanted.width : 255;

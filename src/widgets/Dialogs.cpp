@@ -24,7 +24,8 @@ FileDialogs* g_dialogs = nullptr;
 
 } // namespace
 
-QString FileDialogs::openFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter)
+QString FileDialogs::openFileName(QWidget* parent, const QString& title, const QString& start,
+                                  const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, title, start, filter);
 }

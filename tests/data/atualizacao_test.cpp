@@ -1,11 +1,11 @@
 // The schema upgrade, run over databases as earlier versions left them.
 
 #include "core/Messages.h"
+#include "core/Settings.h"
 #include "data/Atualizacao.h"
 #include "data/BancoEmBranco.h"
 #include "data/Combustiveis.h"
 #include "data/DataModule.h"
-#include "core/Settings.h"
 #include "sql/Dataset.h"
 #include "sql/Ddl.h"
 #include "support/BancoAntigo.h"
@@ -15,9 +15,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 using namespace rzt;
 using test::Epoca;
@@ -421,8 +421,9 @@ TEST_F(Escada, TheStepBelow7200IgnoresItsErrorsAndKeepsWhatSucceeded)
 TEST(BlocoDeAlteracoes, GivesTheFileTheStatementsGiveOneByOne)
 {
     const auto prepara = [](sql::Database& d) {
-        d.execute("CREATE TABLE T (Codigo Counter PRIMARY KEY, N integer, Txt VarChar(10), B Byte, M Currency, "
-                  "D date)");
+        d.execute(
+            "CREATE TABLE T (Codigo Counter PRIMARY KEY, N integer, Txt VarChar(10), B Byte, M Currency, "
+            "D date)");
         d.execute("CREATE INDEX ix_txt ON T (Txt)");
         test::insere(d, "T", {{"N", 5}, {"Txt", "001234"}, {"B", 2}, {"M", 1.5}, {"D", QDate(2001, 3, 1)}});
         test::insere(d, "T", {{"Txt", "abc"}, {"B", 255}});
@@ -442,9 +443,10 @@ TEST(BlocoDeAlteracoes, GivesTheFileTheStatementsGiveOneByOne)
     const Caso casos[] = {
         {"additions only", {"ALTER TABLE T ADD X Double, Y Logical", "ALTER TABLE T ADD Z VarChar(5)"}},
         {"changes of type among additions",
-         {"ALTER TABLE T ADD Obs VarChar(255) NULL", "ALTER TABLE T ALTER N Double", "ALTER TABLE T ADD Flag Logical",
-          "ALTER TABLE T ALTER Txt VarChar(20)", "ALTER TABLE T ALTER B Double", "ALTER TABLE T ADD TQ1 Double",
-          "ALTER TABLE T ALTER M Double", "ALTER TABLE T ADD TQ2 Double"}},
+         {"ALTER TABLE T ADD Obs VarChar(255) NULL", "ALTER TABLE T ALTER N Double",
+          "ALTER TABLE T ADD Flag Logical", "ALTER TABLE T ALTER Txt VarChar(20)",
+          "ALTER TABLE T ALTER B Double", "ALTER TABLE T ADD TQ1 Double", "ALTER TABLE T ALTER M Double",
+          "ALTER TABLE T ADD TQ2 Double"}},
         {"a column changed twice", {"ALTER TABLE T ALTER Txt Double", "ALTER TABLE T ALTER Txt VarChar(20)"}},
         {"a column added, then changed", {"ALTER TABLE T ADD F Logical", "ALTER TABLE T ALTER F Double"}},
         {"an indexed column dropped and added again",
@@ -462,8 +464,10 @@ TEST(BlocoDeAlteracoes, GivesTheFileTheStatementsGiveOneByOne)
             umaAUma.db().execute(s);
         sql::runAlterations(emBloco.db(), c.instrucoes);
         EXPECT_EQ(test::dumpDatabase(emBloco.db()), test::dumpDatabase(umaAUma.db()));
-        EXPECT_EQ(test::TestDatabase::rows(emBloco.db(), "SELECT * FROM " + c.instrucoes.front().section(' ', 2, 2)),
-                  test::TestDatabase::rows(umaAUma.db(), "SELECT * FROM " + c.instrucoes.front().section(' ', 2, 2)));
+        EXPECT_EQ(test::TestDatabase::rows(emBloco.db(),
+                                           "SELECT * FROM " + c.instrucoes.front().section(' ', 2, 2)),
+                  test::TestDatabase::rows(umaAUma.db(),
+                                           "SELECT * FROM " + c.instrucoes.front().section(' ', 2, 2)));
     }
 }
 
@@ -477,7 +481,8 @@ TEST(BlocoDeAlteracoes, AFailureUndoesTheWholeBlock)
     const Caso casos[] = {
         {{"ALTER TABLE T ALTER N Double", "ALTER TABLE T ADD Extra Double", "ALTER TABLE T ADD n Double"},
          "duplicate column name: n"},
-        {{"ALTER TABLE T ADD Extra Double", "ALTER TABLE T ALTER N Double", "ALTER TABLE T ALTER Txt VarChar(3)"},
+        {{"ALTER TABLE T ADD Extra Double", "ALTER TABLE T ALTER N Double",
+          "ALTER TABLE T ALTER Txt VarChar(3)"},
          "O campo Txt aceita no máximo 3 caracteres."},
         {{"ALTER TABLE T ALTER N Double", "ALTER TABLE T DROP Nada"}, "no such column: Nada"},
     };
@@ -489,7 +494,8 @@ TEST(BlocoDeAlteracoes, AFailureUndoesTheWholeBlock)
         const QStringList antes = test::dumpDatabase(t.db());
         EXPECT_EQ(test::failure([&] { sql::runAlterations(t.db(), c.instrucoes); }), c.erro);
         EXPECT_EQ(test::dumpDatabase(t.db()), antes);
-        EXPECT_FALSE(t.db().schema().columns("T")->contains(sql::ColumnDef{"Extra", sql::AccessType::Double}));
+        EXPECT_FALSE(
+            t.db().schema().columns("T")->contains(sql::ColumnDef{"Extra", sql::AccessType::Double}));
     }
 }
 

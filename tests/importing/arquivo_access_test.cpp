@@ -102,7 +102,8 @@ TEST(ArquivoAccess, TablesAndRowsAreThoseMdbtoolsReports)
             ASSERT_EQ(conta.size(), 1);
             EXPECT_EQ(QString::number(t.linhas), conta[0]) << t.nome.toStdString();
             // names as they are, spaces and accents included, in brackets
-            EXPECT_EQ(i.rows(QStringLiteral("SELECT count(*) FROM [%1]").arg(t.nome)), conta) << t.nome.toStdString();
+            EXPECT_EQ(i.rows(QStringLiteral("SELECT count(*) FROM [%1]").arg(t.nome)), conta)
+                << t.nome.toStdString();
         }
         EXPECT_EQ(importadas, tabelas);
         EXPECT_EQ(resumoDoArquivo(leitura), antes);
@@ -124,12 +125,14 @@ TEST(ArquivoAccess, ValuesOfEachTypeArriveAsTheFileHoldsThem)
         {"SELECT Quantity, UnitPrice, Discount FROM [Order Details] WHERE OrderID = 10251 AND ProductID = 22",
          {"6|16.8|0.05"}},
         // yes/no and the file's code page
-        {"SELECT ProductName, UnitPrice, Discontinued FROM Products WHERE ProductID IN (1, 24) ORDER BY ProductID",
+        {"SELECT ProductName, UnitPrice, Discontinued FROM Products WHERE ProductID IN (1, 24) ORDER BY "
+         "ProductID",
          {"Chai|18|0", "Guaraná Fantástica|4.5|1"}},
         // empty fields
         {"SELECT City, Region FROM Customers WHERE CustomerID IN ('ALFKI', 'ANATR') ORDER BY CustomerID",
          {"Berlin|NULL", "México D.F.|NULL"}},
-        {"SELECT Description FROM Categories WHERE CategoryID = 1", {"Soft drinks, coffees, teas, beers, and ales"}},
+        {"SELECT Description FROM Categories WHERE CategoryID = 1",
+         {"Soft drinks, coffees, teas, beers, and ales"}},
         {"SELECT LastName, BirthDate FROM Employees WHERE EmployeeID = 1", {"Davolio|1948-12-08"}},
     };
     Importado nwind(amostra("nwind.mdb"));
@@ -140,13 +143,16 @@ TEST(ArquivoAccess, ValuesOfEachTypeArriveAsTheFileHoldsThem)
 
     // Jet 4: dates before 1900 and far ahead, texts in UCS-2, a memo with a line break.
     Importado datas(amostra("DateTestDatabase.mdb"));
-    EXPECT_EQ(datas.rows("SELECT IDCol, DateTimeCol, DateCol, TimeCol, ShortTextCol FROM DateTest ORDER BY IDCol"),
-              QStringList({"1|2021-12-02|2021-12-02|2021-12-02|Hello", "2|9999-01-01|9999-01-01|9999-01-01|Year 1999",
-                           "3|1898-01-01|1899-01-01|1900-01-01|Pre-1900 years",
-                           "4|0632-01-01|0633-01-01|0634-01-01|Pre-1000 years",
-                           "5|2021-12-02|2021-12-02|2021-12-02|Escaped new line \\r\\n in field",
-                           "6|2021-12-02|2021-12-02|2021-12-02|No new line"}));
-    EXPECT_EQ(datas.rows("SELECT LongTextCol FROM DateTest WHERE IDCol = 6"), QStringList{"New line\r\nin field"});
+    EXPECT_EQ(
+        datas.rows("SELECT IDCol, DateTimeCol, DateCol, TimeCol, ShortTextCol FROM DateTest ORDER BY IDCol"),
+        QStringList({"1|2021-12-02|2021-12-02|2021-12-02|Hello",
+                     "2|9999-01-01|9999-01-01|9999-01-01|Year 1999",
+                     "3|1898-01-01|1899-01-01|1900-01-01|Pre-1900 years",
+                     "4|0632-01-01|0633-01-01|0634-01-01|Pre-1000 years",
+                     "5|2021-12-02|2021-12-02|2021-12-02|Escaped new line \\r\\n in field",
+                     "6|2021-12-02|2021-12-02|2021-12-02|No new line"}));
+    EXPECT_EQ(datas.rows("SELECT LongTextCol FROM DateTest WHERE IDCol = 6"),
+              QStringList{"New line\r\nin field"});
 
     const auto colunas = [](sql::Database& db, const char* tabela) {
         QStringList out;
@@ -160,9 +166,9 @@ TEST(ArquivoAccess, ValuesOfEachTypeArriveAsTheFileHoldsThem)
         return QStringLiteral("%1 %2 %3").arg(QLatin1String(nome)).arg(int(tipo)).arg(largura);
     };
     EXPECT_EQ(colunas(datas.db, "DateTest"),
-              QStringList({col("IDCol", T::Integer), col("DateTimeCol", T::DateTime), col("DateCol", T::DateTime),
-                           col("TimeCol", T::DateTime), col("LongTextCol", T::Text, 65535),
-                           col("ShortTextCol", T::Text, 255)}));
+              QStringList({col("IDCol", T::Integer), col("DateTimeCol", T::DateTime),
+                           col("DateCol", T::DateTime), col("TimeCol", T::DateTime),
+                           col("LongTextCol", T::Text, 65535), col("ShortTextCol", T::Text, 255)}));
     EXPECT_EQ(colunas(nwind.db, "Categories"),
               QStringList({col("CategoryID", T::AutoNumber), col("CategoryName", T::Text, 15),
                            col("Description", T::Text, 65535)}));
@@ -198,7 +204,8 @@ TEST(ArquivoAccess, ABackupIsRestoredFirstAndItsAccessFileImported)
 
     // The Windows program stores the database in lower case, beside other files.
     {
-        const QString bkp = arquivo("windows", {{"leia-me.txt", texto}, {"dados.mdb", amostra("DateTestDatabase.mdb")}});
+        const QString bkp =
+            arquivo("windows", {{"leia-me.txt", texto}, {"dados.mdb", amostra("DateTestDatabase.mdb")}});
         QTemporaryDir pasta;
         const auto r = importing::importaArquivo(bkp, pasta.path(), kSemVerificar);
         ASSERT_EQ(r.tabelas.size(), 1);
@@ -214,8 +221,10 @@ TEST(ArquivoAccess, ABackupIsRestoredFirstAndItsAccessFileImported)
         const char* erro;
     };
     const Recusa recusas[] = {
-        {"no database in the backup", arquivo("sem-banco", {{"leia-me.txt", texto}}), "não contém o banco de dados"},
-        {"this program's own backup", arquivo("nosso", {{"Dados.mdb", nosso.path()}}), "já é do RZT para Linux"},
+        {"no database in the backup", arquivo("sem-banco", {{"leia-me.txt", texto}}),
+         "não contém o banco de dados"},
+        {"this program's own backup", arquivo("nosso", {{"Dados.mdb", nosso.path()}}),
+         "já é do RZT para Linux"},
         {"neither Access nor a backup", texto, "não é um banco de dados do Access nem um backup do RZT"},
         {"no such file", trabalho.filePath("nada.mdb"), "Arquivo não encontrado"},
     };
@@ -241,17 +250,20 @@ TEST(ImportaMdbCli, PrintsTheRowsOfEachTableOrWhyNothingWasWritten)
 
     const test::CliResult recusado = test::runCli({"importa-mdb", amostra("nwind.mdb"), pasta});
     EXPECT_EQ(recusado.code, 1);
-    EXPECT_TRUE(recusado.err.contains("não é um banco de dados do RZT para Windows")) << recusado.err.toStdString();
+    EXPECT_TRUE(recusado.err.contains("não é um banco de dados do RZT para Windows"))
+        << recusado.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(pasta));
 
-    const test::CliResult copiado = test::runCli({"importa-mdb", "--sem-verificar", amostra("nwind.mdb"), pasta});
+    const test::CliResult copiado =
+        test::runCli({"importa-mdb", "--sem-verificar", amostra("nwind.mdb"), pasta});
     EXPECT_EQ(copiado.code, 0) << copiado.err.toStdString();
     EXPECT_TRUE(copiado.out.contains("  Order Details: 2.155 linha(s)\n")) << copiado.out.toStdString();
     EXPECT_TRUE(copiado.out.contains("9 tabela(s), 4.032 linha(s)\n")) << copiado.out.toStdString();
     EXPECT_TRUE(copiado.err.contains("Aviso: Campo Photo da tabela Employees")) << copiado.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(QDir(pasta).filePath("Dados.mdb")));
 
-    const test::CliResult deNovo = test::runCli({"importa-mdb", "--sem-verificar", amostra("nwind.mdb"), pasta});
+    const test::CliResult deNovo =
+        test::runCli({"importa-mdb", "--sem-verificar", amostra("nwind.mdb"), pasta});
     EXPECT_EQ(deNovo.code, 1);
     EXPECT_TRUE(deNovo.err.contains("Já existe um banco de dados")) << deNovo.err.toStdString();
 

@@ -99,7 +99,8 @@ TEST(Importacao, EachAccessTypeIsKeptAsTheDatabaseDocumentsIt)
     // An empty text stays apart from an empty field; a Yes/No is never empty.
     EXPECT_EQ(linhasGuardadas(novo.db, "Tipos de Campo"),
               QStringList({"i:7|t:Ação Ç|t:AB|t:" + QString(300, u'm') +
-                               "|i:1|i:255|i:-32768|i:2147483647|r:1234.5678|r:0.050000000000000003|r:0.33333333333333331|r:12.34|"
+                               "|i:1|i:255|i:-32768|i:2147483647|r:1234.5678|r:0.050000000000000003|r:0."
+                               "33333333333333331|r:12.34|"
                                "t:2001-03-01 13:45:10|t:1899-12-29|t:{8C1C9F22-0000-4A49-9E57-3F21D6C9A0B1}",
                            "i:9|t:|NULL|NULL|i:0|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL"}));
     // The counter goes on after the highest number copied.
@@ -120,11 +121,18 @@ TEST(Importacao, TheKeyOfEachTableIsKept)
         sql::AccessType tipoDoId;
     };
     const Caso casos[] = {
-        {"a counter that is the key", "Id Counter PRIMARY KEY, Nome VarChar(10)", {"Id"}, sql::AccessType::AutoNumber},
+        {"a counter that is the key",
+         "Id Counter PRIMARY KEY, Nome VarChar(10)",
+         {"Id"},
+         sql::AccessType::AutoNumber},
         {"a counter without a key", "Id Counter, Nome VarChar(10)", {"Id"}, sql::AccessType::AutoNumber},
-        {"a counter beside another key", "Id Counter, Nome VarChar(10) PRIMARY KEY", {"Nome"},
+        {"a counter beside another key",
+         "Id Counter, Nome VarChar(10) PRIMARY KEY",
+         {"Nome"},
          sql::AccessType::Integer},
-        {"a key of two columns", "Id Long PRIMARY KEY, Nome VarChar(10) PRIMARY KEY", {"Id", "Nome"},
+        {"a key of two columns",
+         "Id Long PRIMARY KEY, Nome VarChar(10) PRIMARY KEY",
+         {"Id", "Nome"},
          sql::AccessType::Integer},
     };
     for (const Caso& c : casos) {
@@ -158,7 +166,8 @@ TEST(Importacao, TheProgramsTablesArriveAsTheLadderCarriesThem)
         QString versao;
     };
     const Caso casos[] = {
-        {"before the version table", [](TestDatabase& t) { test::criaBancoAntigo(t.db(), Epoca::Original); }, ""},
+        {"before the version table", [](TestDatabase& t) { test::criaBancoAntigo(t.db(), Epoca::Original); },
+         ""},
         {"biodiesel", [](TestDatabase& t) { test::criaBancoAntigo(t.db(), Epoca::Biodiesel); }, ""},
         {"6.8.0.0", [](TestDatabase& t) { test::criaBancoAntigo(t.db(), Epoca::V680); }, "6.8.0.0"},
         {"7.5.2.0", [](TestDatabase& t) { test::criaBancoAntigo(t.db(), Epoca::V752); }, "7.5.2.0"},
@@ -172,9 +181,12 @@ TEST(Importacao, TheProgramsTablesArriveAsTheLadderCarriesThem)
          },
          "7.8.3.0"},
     };
-    const QStringList consultas = {"SELECT * FROM RZT ORDER BY Codigo",      "SELECT * FROM Dados ORDER BY Codigo",
-                                   "SELECT * FROM Produtos ORDER BY Codigo", "SELECT * FROM Tipos ORDER BY Tipo_ID",
-                                   "SELECT * FROM ConfigImp",                "SELECT * FROM Versao"};
+    const QStringList consultas = {"SELECT * FROM RZT ORDER BY Codigo",
+                                   "SELECT * FROM Dados ORDER BY Codigo",
+                                   "SELECT * FROM Produtos ORDER BY Codigo",
+                                   "SELECT * FROM Tipos ORDER BY Tipo_ID",
+                                   "SELECT * FROM ConfigImp",
+                                   "SELECT * FROM Versao"};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         RecordingMessageSink messages;
@@ -194,8 +206,9 @@ TEST(Importacao, TheProgramsTablesArriveAsTheLadderCarriesThem)
         for (const QString& q : consultas)
             EXPECT_EQ(novo.rows(q), antigo.rows(q)) << q.toStdString();
         // the indexes the program's start makes
-        EXPECT_EQ(novo.rows("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'Dados_%'"),
-                  QStringList{"2"});
+        EXPECT_EQ(
+            novo.rows("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'Dados_%'"),
+            QStringList{"2"});
         EXPECT_TRUE(messages.requests().isEmpty());
     }
 }
@@ -229,8 +242,13 @@ TEST(Importacao, ARefusedOrFailedImportWritesNothing)
              f.tabela("Clientes", "Codigo Counter PRIMARY KEY");
              return f;
          },
-         {}, "não tem a(s) tabela(s) Dados, Produtos"},
-        {"a database already in the folder", doRzt([](sql::Database&) {}), {}, "Já existe um banco de dados", true},
+         {},
+         "não tem a(s) tabela(s) Dados, Produtos"},
+        {"a database already in the folder",
+         doRzt([](sql::Database&) {}),
+         {},
+         "Já existe um banco de dados",
+         true},
         {"stopped by the user", doRzt([](sql::Database&) {}), {}, "Importação interrompida", false, true},
         {"an upgrade that fails",
          [] {
@@ -239,9 +257,12 @@ TEST(Importacao, ARefusedOrFailedImportWritesNothing)
              t.db().execute("ALTER TABLE Dados ADD Observacoes VarChar(255)");
              return FonteNaMemoria::de(t.db());
          },
-         {}, "duplicate column name: Observacoes"},
-        {"a newer program's file", doRzt([](sql::Database& d) { d.execute("UPDATE Versao SET Versao = '9.0.0.0'"); }),
-         {}, "versão mais nova do RZT (9.0.0.0)"},
+         {},
+         "duplicate column name: Observacoes"},
+        {"a newer program's file",
+         doRzt([](sql::Database& d) { d.execute("UPDATE Versao SET Versao = '9.0.0.0'"); }),
+         {},
+         "versão mais nova do RZT (9.0.0.0)"},
         {"a text longer than its column",
          [] {
              FonteNaMemoria f;

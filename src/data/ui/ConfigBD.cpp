@@ -1,11 +1,11 @@
 #include "data/ui/ConfigBD.h"
 
 #include "core/Messages.h"
-#include "widgets/Dialogs.h"
+#include "core/Settings.h"
 #include "data/BancoEmBranco.h"
 #include "data/DataModule.h"
-#include "core/Settings.h"
 #include "importing/ui/ImportaMdb.h"
+#include "widgets/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -39,10 +39,11 @@ QString resumo(const importing::ResultadoImportacao& r)
     for (const importing::TabelaImportada& t : r.tabelas)
         linhas += t.linhas;
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    QString texto = QStringLiteral("Importação concluída: %1 tabela(s), %2 linha(s).\rO novo banco de dados está "
-                                   "em %3.")
-                        .arg(r.tabelas.size())
-                        .arg(br.toString(linhas), QDir::toNativeSeparators(QFileInfo(r.banco).absolutePath()));
+    QString texto =
+        QStringLiteral("Importação concluída: %1 tabela(s), %2 linha(s).\rO novo banco de dados está "
+                       "em %3.")
+            .arg(r.tabelas.size())
+            .arg(br.toString(linhas), QDir::toNativeSeparators(QFileInfo(r.banco).absolutePath()));
     if (!r.avisos.isEmpty()) texto += QStringLiteral("\r\r") + r.avisos.join(QLatin1Char('\r'));
     return texto;
 }
@@ -55,7 +56,8 @@ TfrmImportaMdb::TfrmImportaMdb(QWidget* parent)
     setObjectName(QStringLiteral("frmImportaMdb"));
     setWindowTitle(QStringLiteral("Importar dados do RZT para Windows"));
 
-    auto* lblArquivo = new QLabel(QStringLiteral("&Arquivo do RZT para Windows (Dados.mdb ou backup RZT.bkp):"), this);
+    auto* lblArquivo =
+        new QLabel(QStringLiteral("&Arquivo do RZT para Windows (Dados.mdb ou backup RZT.bkp):"), this);
     txtArquivo = new QLineEdit(this);
     txtArquivo->setObjectName(QStringLiteral("txtArquivo"));
     txtArquivo->setMinimumWidth(380);
@@ -140,9 +142,9 @@ void TfrmImportaMdb::btArquivoClick()
 void TfrmImportaMdb::btPastaClick()
 {
     const QString atual = txtPasta->text().trimmed();
-    const QString escolhida = fileDialogs().existingDirectory(
-        this, QStringLiteral("Selecione a pasta do novo banco de dados"),
-        atual.isEmpty() ? QDir::homePath() : atual);
+    const QString escolhida =
+        fileDialogs().existingDirectory(this, QStringLiteral("Selecione a pasta do novo banco de dados"),
+                                        atual.isEmpty() ? QDir::homePath() : atual);
     if (!escolhida.isEmpty()) txtPasta->setText(QDir::toNativeSeparators(escolhida));
 }
 
@@ -152,8 +154,8 @@ void TfrmImportaMdb::btImportaClick()
     const QString arquivo = QDir::fromNativeSeparators(txtArquivo->text().trimmed());
     const QString pasta = semBarraFinal(QDir::fromNativeSeparators(txtPasta->text().trimmed()));
     if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile()) {
-        showMessage(QStringLiteral("Informe o arquivo do RZT para Windows a importar."), QStringLiteral("Aviso"),
-                    MessageIcon::Warning);
+        showMessage(QStringLiteral("Informe o arquivo do RZT para Windows a importar."),
+                    QStringLiteral("Aviso"), MessageIcon::Warning);
         txtArquivo->setFocus();
         return;
     }
@@ -209,7 +211,8 @@ void TfrmImportaMdb::setRunning(bool on)
 {
     m_running = on;
     m_parar = false;
-    for (QWidget* w : std::initializer_list<QWidget*>{txtArquivo, btArquivo, txtPasta, btPasta, btImporta, btFecha})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtArquivo, btArquivo, txtPasta, btPasta, btImporta, btFecha})
         w->setEnabled(!on);
     btPara->setEnabled(on);
     if (on) btPara->setFocus();
@@ -251,9 +254,10 @@ QPushButton* botaoImportaDoWindows(QWidget* parent, std::function<void(const QSt
     if (!aoUsar)
         aoUsar = [](const QString& pasta) {
             Settings::write(QStringLiteral("Dados"), QStringLiteral("Banco"), pasta);
-            showMessage(QStringLiteral("O RZT passará a usar o banco de dados importado na próxima vez que for "
-                                       "aberto."),
-                        QStringLiteral("RZT"), MessageIcon::Information);
+            showMessage(
+                QStringLiteral("O RZT passará a usar o banco de dados importado na próxima vez que for "
+                               "aberto."),
+                QStringLiteral("RZT"), MessageIcon::Information);
         };
     QObject::connect(bt, &QPushButton::clicked, bt, [bt, aoUsar] {
         guarded([&] {

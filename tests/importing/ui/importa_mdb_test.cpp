@@ -58,7 +58,8 @@ private Q_SLOTS:
         test::TestDatabase antigo{test::TestDatabase::Content::Empty};
         test::criaBancoAntigo(antigo.db(), test::Epoca::V752);
         fonte = test::FonteNaMemoria::de(antigo.db());
-        TfrmImportaMdb::importa = [this](const QString& a, const QString& p, const importing::OpcoesImportacao& o,
+        TfrmImportaMdb::importa = [this](const QString& a, const QString& p,
+                                         const importing::OpcoesImportacao& o,
                                          const importing::AoProgredir& progresso) {
             if (a != arquivo) return importing::importaArquivo(a, p, o, progresso);
             return importing::importa(fonte, p, o, progresso);
@@ -125,9 +126,11 @@ private Q_SLOTS:
         w.btImporta->click();
 
         QCOMPARE(messages.requests().size(), 3);
-        QCOMPARE(messages.requests()[0].text, QStringLiteral("Informe o arquivo do RZT para Windows a importar."));
+        QCOMPARE(messages.requests()[0].text,
+                 QStringLiteral("Informe o arquivo do RZT para Windows a importar."));
         QCOMPARE(messages.requests()[1].text, QStringLiteral("Informe a pasta do novo banco de dados."));
-        QVERIFY(messages.requests()[2].text.contains("não é um banco de dados do Access nem um backup do RZT"));
+        QVERIFY(
+            messages.requests()[2].text.contains("não é um banco de dados do Access nem um backup do RZT"));
         QCOMPARE(messages.requests()[2].icon, MessageIcon::Error);
         QVERIFY(w.isVisible());
         QVERIFY(w.btImporta->isEnabled());
