@@ -1,16 +1,22 @@
-// The schema upgrade of a file from before the version table, whose movement
-// table is rebuilt once for every column that changes type, at 20,000 and
-// 100,000 movement rows.
+// The schema upgrade of a file from before the version table (its movement
+// table changes the type of sixty columns and gains twenty-seven), at 20,000
+// and 100,000 movement rows. The processor time is printed beside the
+// elapsed time, which a busy machine stretches. First the same file imported
+// as the Windows version's Access tables: the copy, then the same upgrade.
 
 #include "data/Atualizacao.h"
+#include "importing/FonteNaMemoria.h"
+#include "importing/ImportaAccess.h"
 #include "sql/Database.h"
 #include "support/BancoAntigo.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 using namespace rzt;
 
@@ -39,8 +45,9 @@ void criaBancoAntigo(sql::Database& db, int linhas)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv); // the settings (the import's password) live beside the program
     for (int linhas : {20000, 100000}) {
         QTemporaryDir pasta;
         const QString arquivo = QDir(pasta.path()).filePath("Dados.mdb");
@@ -51,15 +58,30 @@ int main()
         }
         sql::Database db;
         db.open(arquivo, "bench");
+        {
+            // The same file as the Windows version would hand it over.
+            test::FonteNaMemoria access = test::FonteNaMemoria::de(db);
+            QTemporaryDir destino;
+            QElapsedTimer t;
+            t.start();
+            const std::clock_t processador = std::clock();
+            importing::importa(access, destino.path());
+            std::printf("%7d linhas de movimento: importação das tabelas do Access e atualização %.1f s "
+                        "(processador %.1f s)\n",
+                        linhas, double(t.elapsed()) / 1000,
+                        double(std::clock() - processador) / CLOCKS_PER_SEC);
+        }
         QElapsedTimer t;
         t.start();
+        const std::clock_t processador = std::clock();
         AtualizaEstrutura(db);
         const double primeira = double(t.elapsed()) / 1000;
+        const double cpu = double(std::clock() - processador) / CLOCKS_PER_SEC;
         t.restart();
         AtualizaEstrutura(db);
-        std::printf("%7d linhas de movimento: atualização desde o início %.1f s; nova execução sem mudanças "
-                    "%.1f ms\n",
-                    linhas, primeira, double(t.nsecsElapsed()) / 1e6);
+        std::printf("%7d linhas de movimento: atualização desde o início %.1f s (processador %.1f s); nova "
+                    "execução sem mudanças %.1f ms\n",
+                    linhas, primeira, cpu, double(t.nsecsElapsed()) / 1e6);
     }
     return 0;
 }

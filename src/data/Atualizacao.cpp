@@ -1,11 +1,12 @@
 #include "data/Atualizacao.h"
 
+#include "core/Digitos.h"
 #include "core/Messages.h"
 #include "data/Combustiveis.h"
 #include "data/DataModule.h"
-#include "core/Digitos.h"
 #include "sql/Database.h"
 #include "sql/Dataset.h"
+#include "sql/Ddl.h"
 
 #include <span>
 #include <utility>
@@ -50,8 +51,8 @@ QStringList camposDeDados()
 const char* const kColunasDoBico[] = {"Vendas_TQ", "Vendas_BQ",  "Vendas_Pr",
                                       "Abertura",  "Fechamento", "Afericoes"};
 
-// The old movement table: new columns, numeric columns as Double, and the
-// tank slots of every existing row numbered 1 to 6.
+// The old movement table: new columns and numeric columns as Double, in one
+// rebuild of the table.
 QStringList reformulaDados()
 {
     QStringList s = {"ALTER TABLE Dados ADD Observacoes VarChar(255) NULL"};
@@ -59,8 +60,6 @@ QStringList reformulaDados()
         s << QStringLiteral("ALTER TABLE Dados ADD DescNF%1 Varchar(50) NULL").arg(i);
     s << "ALTER TABLE Dados ALTER Valor_Acumulado Double"
       << "ALTER TABLE Dados ALTER Estoque_Fech Double";
-    s << "DELETE FROM Produtos WHERE Codigo = 7"
-      << "INSERT INTO Produtos (Codigo, Descricao) VALUES (7, 'Gas Natural Veicular')";
     for (int k = 1; k <= 6; ++k) {
         s << QStringLiteral("ALTER TABLE Dados ALTER Tanque_A%1 Double").arg(k)
           << QStringLiteral("ALTER TABLE Dados ALTER Tanque_F%1 Double").arg(k);
@@ -70,10 +69,19 @@ QStringList reformulaDados()
               << QStringLiteral("ALTER TABLE Dados ALTER Tanq_Rec%1 Double").arg(k);
         for (const char* coluna : kColunasDoBico)
             s << QStringLiteral("ALTER TABLE Dados ALTER %1%2 Double").arg(QLatin1String(coluna)).arg(k);
-        s << QStringLiteral("ALTER TABLE Dados ADD TQ%1 Double").arg(k)
-          << QStringLiteral("UPDATE Dados SET TQ%1= %1").arg(k);
+        s << QStringLiteral("ALTER TABLE Dados ADD TQ%1 Double").arg(k);
     }
     return s;
+}
+
+// Every existing row numbers its tank slots 1 to 6: the six assignments in
+// one statement, one pass over the table.
+QString numeraTanques()
+{
+    QStringList s;
+    for (int k = 1; k <= 6; ++k)
+        s << QStringLiteral("TQ%1= %1").arg(k);
+    return QStringLiteral("UPDATE Dados SET ") + s.join(QStringLiteral(", "));
 }
 
 // Loss or gain of each tank slot of the rows written before the columns
@@ -155,6 +163,30 @@ QStringList novosDiesel(int codigo, const char* comum, const char* aditivado)
     return s;
 }
 
+// The upgrade of an old file passes over the movement table several times:
+// its changes stay in memory until the commit, rather than being written
+// (and the journal synced) halfway and read back.
+class MudancasEmMemoria
+{
+public:
+    explicit MudancasEmMemoria(sql::Database& banco) : m_banco(banco)
+    {
+        m_banco.executeNative(QStringLiteral("PRAGMA cache_spill = OFF"));
+    }
+    ~MudancasEmMemoria()
+    {
+        try {
+            m_banco.executeNative(QStringLiteral("PRAGMA cache_spill = ON"));
+        } catch (...) {
+        }
+    }
+    MudancasEmMemoria(const MudancasEmMemoria&) = delete;
+    MudancasEmMemoria& operator=(const MudancasEmMemoria&) = delete;
+
+private:
+    sql::Database& m_banco;
+};
+
 } // namespace
 
 Atualizacao::Atualizacao(sql::Database& banco) : m_banco(banco) {}
@@ -166,9 +198,15 @@ void AtualizaEstrutura(sql::Database& banco)
 
 void Atualizacao::AtualizaEstrutura()
 {
+    // One transaction for the whole upgrade (SQLite's changes of structure
+    // are transactional): a failure, a killed process or a power cut leaves
+    // the file as it was, and the next start begins again from there.
+    MudancasEmMemoria emMemoria(m_banco);
+    sql::TransactionGuard tx(m_banco);
     if (NumeroVersao() == 0) blocoA();
     if (NumeroVersao() == 1000) blocoB();
     blocoC();
+    tx.commit();
 }
 
 qint64 Atualizacao::NumeroVersao()
@@ -206,6 +244,13 @@ void Atualizacao::executaTodas(const QStringList& instrucoes)
 {
     for (const QString& s : instrucoes)
         executa(s);
+}
+
+void Atualizacao::executaBloco(const QStringList& alteracoes)
+{
+    for (const QString& s : alteracoes)
+        avisa(s);
+    sql::runAlterations(m_banco, alteracoes);
 }
 
 bool Atualizacao::falha(sql::Dataset& q)
@@ -251,9 +296,7 @@ void Atualizacao::interrompe()
 void Atualizacao::transacaoCritica(const std::function<void()>& passos)
 {
     try {
-        m_banco.beginTransaction();
         passos();
-        m_banco.commit();
     } catch (const std::exception&) {
         interrompe();
     }
@@ -262,9 +305,7 @@ void Atualizacao::transacaoCritica(const std::function<void()>& passos)
 void Atualizacao::passo(qint64 limite, const QStringList& instrucoes)
 {
     if (NumeroVersao() >= limite) return;
-    sql::TransactionGuard tx(m_banco);
     executaTodas(instrucoes);
-    tx.commit();
 }
 
 // ---- block A: files older than the version table ----------------------------
@@ -287,7 +328,12 @@ void Atualizacao::blocoA()
         sql::Dataset qrChecaDados(m_banco);
         qrChecaDados.setSql(QStringLiteral("SELECT * FROM Dados"));
         qrChecaDados.declareFields(camposDeDados());
-        if (falha(qrChecaDados)) executaTodas(reformulaDados());
+        if (falha(qrChecaDados)) {
+            executaBloco(reformulaDados());
+            executaTodas({"DELETE FROM Produtos WHERE Codigo = 7",
+                          "INSERT INTO Produtos (Codigo, Descricao) VALUES (7, 'Gas Natural Veicular')"});
+            executa(numeraTanques());
+        }
     }
 
     // 3. Price types of the nozzles.
@@ -401,7 +447,6 @@ void Atualizacao::blocoA()
     // starts here.
     if (contaLinhas(QStringLiteral("SELECT Descricao FROM Produtos WHERE Descricao = 'Gasolina Premium'")) ==
         0) {
-        sql::TransactionGuard tx(m_banco);
         QString mistura;
         {
             const QString texto = QStringLiteral(
@@ -433,7 +478,6 @@ void Atualizacao::blocoA()
                 "CREATE TABLE Versao (Versao varchar(10))",
                 "INSERT INTO VERSAO VALUES ('1.0.0.0')",
             });
-            tx.commit();
         } catch (const std::exception&) {
             interrompe();
         }
@@ -462,14 +506,11 @@ void Atualizacao::blocoC()
     // column may be there already.
     if (NumeroVersao() < 7200) {
         try {
-            sql::TransactionGuard tx(m_banco);
-            try {
-                executa(QStringLiteral("ALTER TABLE Versao ADD DataSite date"));
-                executa(versao("7.2.0.0"));
-            } catch (const std::exception&) {
-            }
-            tx.commit();
+            executa(QStringLiteral("ALTER TABLE Versao ADD DataSite date"));
+            executa(versao("7.2.0.0"));
         } catch (const std::exception&) {
+            // Unless the engine gave the whole transaction up (a full disk).
+            if (!m_banco.inTransaction()) throw;
         }
     }
 

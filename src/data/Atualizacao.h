@@ -7,8 +7,8 @@
 // a probe of the structure, so it runs at every start and does nothing on a
 // current database. The first block serves files older than the version
 // table and finds out what is missing by probing; the later steps climb by
-// version number, each in a transaction of its own that writes its version
-// last.
+// version number, each writing its version last. The whole run is one
+// transaction: an upgrade either reaches its end or leaves nothing behind.
 
 #include <QString>
 #include <QStringList>
@@ -26,12 +26,11 @@ class Atualizacao
 public:
     explicit Atualizacao(sql::Database& banco);
 
-    // Runs every step that is due. A failing step of the first two blocks
-    // (the halting ones) is rolled back, the user is told "Erro na
-    // reformulação do Banco de Dados" and ProgramExit is thrown. Any other
-    // failure leaves as sql::DatabaseError (or std::exception): what ran
-    // before it stays applied, except the failing numbered step's own
-    // transaction, which is undone.
+    // Runs every step that is due, in one transaction; the connection must
+    // have none open. A failing halting step (of the first two blocks) rolls
+    // the upgrade back, tells the user "Erro na reformulação do Banco de
+    // Dados" and throws ProgramExit. Any other failure rolls it back and
+    // leaves as sql::DatabaseError (or std::exception).
     void AtualizaEstrutura();
 
     // The stored version as one number: the digits of Versao.Versao
@@ -51,16 +50,19 @@ private:
     void avisa(const QString& sql);
     void executa(const QString& sql);
     void executaTodas(const QStringList& instrucoes);
+    // ALTER TABLE statements on one table, run as one change: the table is
+    // rebuilt once where each statement would rebuild it.
+    void executaBloco(const QStringList& alteracoes);
     // Opens the query only to see whether it fails (a table or column missing).
     bool falha(sql::Dataset& q);
     bool falha(const QString& sql);
     int contaLinhas(const QString& sql);
-    // A halting step: one transaction; on any failure, rollback, the message
-    // and the end of the program.
+    // A halting step: on any failure, rollback, the message and the end of
+    // the program.
     void transacaoCritica(const std::function<void()>& passos);
     [[noreturn]] void interrompe();
     // A numbered step: when the stored version is below `limite`, runs the
-    // statements in one transaction and commits.
+    // statements.
     void passo(qint64 limite, const QStringList& instrucoes);
 
     sql::Database& m_banco;

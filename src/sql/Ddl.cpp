@@ -3,6 +3,9 @@
 #include "sql/SqlNames.h"
 #include "sql/Storage.h"
 
+#include <QSet>
+#include <functional>
+
 namespace rzt::sql {
 
 namespace {
@@ -127,75 +130,179 @@ void rebuild(Database::Impl& d, const QString& table, const QList<ColumnDef>& co
     }
 }
 
-void alterAdd(Database::Impl& d, const TranslatedStatement& t)
+// The statements of a block that have not reached the file yet: the table
+// as they leave it, the sources of its columns over the table as it is, and
+// whether it must be rebuilt. A statement whose effect depends on an earlier
+// one of the block (altering a column added or altered before, adding one
+// dropped before, a counter numbered by the rowid) starts a new block.
+class PendingAlterations
 {
-    const SchemaCache::Table& table = existingTable(d, t.table);
-    QList<ColumnDef> all = table.columns;
-    bool native = true;
-    for (const ColumnDef& c : t.columns) {
-        if (findColumn(all, c.name) >= 0)
-            throw DatabaseError(QStringLiteral("duplicate column name: %1").arg(c.name));
-        all << c;
-        native = native && !c.primaryKey && !c.notNull && c.type != AccessType::AutoNumber;
+public:
+    PendingAlterations(Database::Impl& d, const QString& table) : m_d(d) { reset(table); }
+
+    bool accepts(const TranslatedStatement& t) const
+    {
+        if (m_closed) return false;
+        if (t.kind == StatementKind::AlterAdd) {
+            for (const ColumnDef& c : t.columns)
+                if (m_dropped.contains(c.name.toLower())) return false;
+            return m_empty || isNative(t);
+        }
+        if (t.kind == StatementKind::AlterColumn)
+            return !m_touched.contains(t.columns.front().name.toLower());
+        return true;
     }
-    if (native) {
+
+    void add(const TranslatedStatement& t)
+    {
+        m_empty = false;
+        switch (t.kind) {
+        case StatementKind::AlterAdd:
+            addColumns(t);
+            break;
+        case StatementKind::AlterColumn:
+            alter(t.columns.front());
+            break;
+        case StatementKind::AlterDrop:
+            drop(t.dropColumns);
+            break;
+        default:
+            throw DatabaseError(QStringLiteral("Só instruções ALTER TABLE formam um bloco."));
+        }
+    }
+
+    // Writes the block into the file and starts an empty one.
+    void apply()
+    {
+        if (m_rebuild) rebuild(m_d, m_table, m_rebuildColumns, m_rebuildSources);
+        for (const ColumnDef& c : m_nativeAfter)
+            m_d.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                         .arg(quoted(m_table), columnDeclaration(c, false)));
+        m_d.schemaChanged();
+        reset(m_table);
+    }
+
+private:
+    static bool isNative(const TranslatedStatement& t)
+    {
         for (const ColumnDef& c : t.columns)
-            d.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                       .arg(quoted(table.name), columnDeclaration(c, false)));
-        return;
+            if (c.primaryKey || c.notNull || c.type == AccessType::AutoNumber) return false;
+        return true;
     }
-    QStringList sources;
-    for (const ColumnDef& c : table.columns)
-        sources << quoted(c.name);
-    for (const ColumnDef& c : t.columns)
-        sources << (c.type == AccessType::AutoNumber ? QStringLiteral("rowid") : QString());
-    rebuild(d, table.name, all, sources);
-}
 
-void alterColumn(Database::Impl& d, const TranslatedStatement& t)
-{
-    const SchemaCache::Table& table = existingTable(d, t.table);
-    ColumnDef wanted = t.columns.front();
-    const int at = findColumn(table.columns, wanted.name);
-    if (at < 0) throw DatabaseError(QStringLiteral("no such column: %1").arg(wanted.name));
-    const ColumnDef old = table.columns[at];
-    wanted.name = old.name;
-    wanted.primaryKey = old.primaryKey;
-    if (wanted == old) return;
-    if (wanted.type == AccessType::AutoNumber && old.type != AccessType::AutoNumber)
-        throw DatabaseError(
-            QStringLiteral("Não é possível transformar o campo %1 em numeração automática.").arg(old.name));
-    const QString conv = conversion(old, wanted);
-    if (isText(wanted.type)) {
-        const int width = wanted.width > 0 ? wanted.width : 255;
-        if (count(d, QStringLiteral("SELECT count(*) FROM %1 WHERE length(%2) > %3")
-                         .arg(quoted(table.name), conv)
-                         .arg(width)) > 0)
-            throw DatabaseError(widthMessage(old.name, width));
+    void reset(const QString& table)
+    {
+        const SchemaCache::Table& t = existingTable(m_d, table);
+        m_table = t.name;
+        m_columns = t.columns;
+        m_sources.clear();
+        for (const ColumnDef& c : m_columns)
+            m_sources << quoted(c.name);
+        m_touched.clear();
+        m_dropped.clear();
+        m_nativeAfter.clear();
+        m_rebuild = false;
+        m_closed = false;
+        m_empty = true;
     }
-    QList<ColumnDef> columns = table.columns;
-    columns[at] = wanted;
-    QStringList sources;
-    for (int i = 0; i < columns.size(); ++i)
-        sources << (i == at ? conv : quoted(columns[i].name));
-    rebuild(d, table.name, columns, sources);
-}
 
-void alterDrop(Database::Impl& d, const TranslatedStatement& t)
-{
-    const SchemaCache::Table& table = existingTable(d, t.table);
-    QList<ColumnDef> columns = table.columns;
-    for (const QString& name : t.dropColumns) {
-        const int at = findColumn(columns, name);
-        if (at < 0) throw DatabaseError(QStringLiteral("no such column: %1").arg(name));
-        columns.removeAt(at);
+    // The table as it is now must be rebuilt into the columns so far.
+    void markRebuild()
+    {
+        m_rebuild = true;
+        m_rebuildColumns = m_columns;
+        m_rebuildSources = m_sources;
+        m_nativeAfter.clear();
     }
-    if (columns.isEmpty())
-        throw DatabaseError(QStringLiteral("A tabela %1 não pode ficar sem campos.").arg(table.name));
-    QStringList sources;
-    for (const ColumnDef& c : columns)
-        sources << quoted(c.name);
-    rebuild(d, table.name, columns, sources);
+
+    void addColumns(const TranslatedStatement& t)
+    {
+        const bool native = isNative(t);
+        for (const ColumnDef& c : t.columns) {
+            if (findColumn(m_columns, c.name) >= 0)
+                throw DatabaseError(QStringLiteral("duplicate column name: %1").arg(c.name));
+            m_columns << c;
+            m_sources << (c.type == AccessType::AutoNumber ? QStringLiteral("rowid") : QString());
+            m_touched.insert(c.name.toLower());
+            if (native) m_nativeAfter << c;
+        }
+        if (!native) {
+            markRebuild();
+            m_closed = true;
+        }
+    }
+
+    void alter(ColumnDef wanted)
+    {
+        const int at = findColumn(m_columns, wanted.name);
+        if (at < 0) throw DatabaseError(QStringLiteral("no such column: %1").arg(wanted.name));
+        const ColumnDef old = m_columns[at];
+        wanted.name = old.name;
+        wanted.primaryKey = old.primaryKey;
+        m_touched.insert(old.name.toLower());
+        if (wanted == old) return;
+        if (wanted.type == AccessType::AutoNumber && old.type != AccessType::AutoNumber)
+            throw DatabaseError(
+                QStringLiteral("Não é possível transformar o campo %1 em numeração automática.")
+                    .arg(old.name));
+        const QString conv = conversion(old, wanted);
+        if (isText(wanted.type)) {
+            const int width = wanted.width > 0 ? wanted.width : 255;
+            if (count(m_d, QStringLiteral("SELECT count(*) FROM %1 WHERE length(%2) > %3")
+                               .arg(quoted(m_table), conv)
+                               .arg(width)) > 0)
+                throw DatabaseError(widthMessage(old.name, width));
+        }
+        m_columns[at] = wanted;
+        m_sources[at] = conv;
+        markRebuild();
+    }
+
+    void drop(const QStringList& names)
+    {
+        for (const QString& name : names) {
+            const int at = findColumn(m_columns, name);
+            if (at < 0) throw DatabaseError(QStringLiteral("no such column: %1").arg(name));
+            m_dropped.insert(m_columns[at].name.toLower());
+            m_columns.removeAt(at);
+            m_sources.removeAt(at);
+        }
+        if (m_columns.isEmpty())
+            throw DatabaseError(QStringLiteral("A tabela %1 não pode ficar sem campos.").arg(m_table));
+        markRebuild();
+    }
+
+    Database::Impl& m_d;
+    QString m_table;
+    QList<ColumnDef> m_columns;
+    QStringList m_sources;
+    QSet<QString> m_touched; // lower-case names
+    QSet<QString> m_dropped;
+    bool m_rebuild = false;
+    QList<ColumnDef> m_rebuildColumns;
+    QStringList m_rebuildSources;
+    QList<ColumnDef> m_nativeAfter; // added after the rebuild point, without one
+    bool m_closed = false;
+    bool m_empty = true;
+};
+
+// Runs a change of structure inside a savepoint, so that it joins the
+// caller's transaction or makes one of its own, and leaves nothing half done.
+void inSavepoint(Database::Impl& d, const std::function<void()>& work)
+{
+    d.releaseCursors();
+    d.clearStatements();
+    d.exec(QStringLiteral("SAVEPOINT rzt_ddl"));
+    try {
+        work();
+        d.exec(QStringLiteral("RELEASE rzt_ddl"));
+    } catch (...) {
+        sqlite3_exec(d.db, "ROLLBACK TO rzt_ddl", nullptr, nullptr, nullptr);
+        sqlite3_exec(d.db, "RELEASE rzt_ddl", nullptr, nullptr, nullptr);
+        d.schemaChanged();
+        throw;
+    }
+    d.schemaChanged();
 }
 
 } // namespace
@@ -203,10 +310,7 @@ void alterDrop(Database::Impl& d, const TranslatedStatement& t)
 void runDdl(Database::Impl& d, const TranslatedStatement& t)
 {
     d.requireOpen();
-    d.releaseCursors();
-    d.clearStatements();
-    d.exec(QStringLiteral("SAVEPOINT rzt_ddl"));
-    try {
+    inSavepoint(d, [&] {
         switch (t.kind) {
         case StatementKind::CreateTable:
             if (d.schema.find(t.table))
@@ -214,14 +318,13 @@ void runDdl(Database::Impl& d, const TranslatedStatement& t)
             d.exec(createTableSql(t.table, t.columns));
             break;
         case StatementKind::AlterAdd:
-            alterAdd(d, t);
-            break;
         case StatementKind::AlterColumn:
-            alterColumn(d, t);
+        case StatementKind::AlterDrop: {
+            PendingAlterations one(d, t.table);
+            one.add(t);
+            one.apply();
             break;
-        case StatementKind::AlterDrop:
-            alterDrop(d, t);
-            break;
+        }
         case StatementKind::DropTable:
             d.exec(QStringLiteral("DROP TABLE %1").arg(identifier(t.table)));
             break;
@@ -232,14 +335,27 @@ void runDdl(Database::Impl& d, const TranslatedStatement& t)
         default:
             break;
         }
-        d.exec(QStringLiteral("RELEASE rzt_ddl"));
-    } catch (...) {
-        sqlite3_exec(d.db, "ROLLBACK TO rzt_ddl", nullptr, nullptr, nullptr);
-        sqlite3_exec(d.db, "RELEASE rzt_ddl", nullptr, nullptr, nullptr);
-        d.schemaChanged();
-        throw;
-    }
-    d.schemaChanged();
+    });
+}
+
+void runAlterations(Database& db, const QStringList& accessSql)
+{
+    Database::Impl& d = db.impl();
+    d.requireOpen();
+    QList<TranslatedStatement> statements;
+    for (const QString& s : accessSql)
+        statements << translate(s, d.schema);
+    if (statements.isEmpty()) return;
+    inSavepoint(d, [&] {
+        PendingAlterations block(d, statements.front().table);
+        for (const TranslatedStatement& t : statements) {
+            if (existingTable(d, t.table).name != existingTable(d, statements.front().table).name)
+                throw DatabaseError(QStringLiteral("Um bloco de alterações muda uma só tabela."));
+            if (!block.accepts(t)) block.apply();
+            block.add(t);
+        }
+        block.apply();
+    });
 }
 
 } // namespace rzt::sql

@@ -24,10 +24,23 @@ FileDialogs* g_dialogs = nullptr;
 
 } // namespace
 
+QString FileDialogs::openFileName(QWidget* parent, const QString& title, const QString& start,
+                                  const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, start, filter);
+}
+
 FileDialogs& fileDialogs() { return g_dialogs ? *g_dialogs : g_real; }
 void setFileDialogs(FileDialogs* d) { g_dialogs = d; }
 
 QString QueuedFileDialogs::existingDirectory(QWidget*, const QString& title, const QString& start)
+{
+    titles << title;
+    starts << start;
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+}
+
+QString QueuedFileDialogs::openFileName(QWidget*, const QString& title, const QString& start, const QString&)
 {
     titles << title;
     starts << start;

@@ -18,6 +18,9 @@ public:
     virtual QString existingDirectory(QWidget* parent, const QString& title, const QString& start) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& start,
                                  const QString& filter) = 0;
+    // An existing file to read.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& start,
+                                 const QString& filter);
 };
 
 FileDialogs& fileDialogs();
@@ -30,6 +33,7 @@ class QueuedFileDialogs : public FileDialogs
 public:
     QString existingDirectory(QWidget*, const QString& title, const QString& start) override;
     QString saveFileName(QWidget*, const QString& title, const QString& start, const QString&) override;
+    QString openFileName(QWidget*, const QString& title, const QString& start, const QString&) override;
     QStringList answers;
     QStringList titles;
     QStringList starts;

@@ -84,9 +84,9 @@ TEST(AtualizaBanco, AFailureEndsWithItsMessageOnStandardErrorAndACodeOtherThanZe
         EXPECT_EQ(r.out, c.saida);
 
         t.db().open(t.path(), t.password());
-        // the failing step changed nothing, the steps before it stay
+        // the upgrade is one transaction: the steps before the failing one are undone too
         if (c.epoca == Epoca::Original) {
-            EXPECT_TRUE(temColuna(t.db(), "RZT", "Contabilista"));
+            EXPECT_FALSE(temColuna(t.db(), "RZT", "Contabilista"));
             EXPECT_TRUE(temColuna(t.db(), "RZT", "Ditribuidora"));
             EXPECT_FALSE(temColuna(t.db(), "RZT", "DistGas"));
         } else {

@@ -1,19 +1,23 @@
 // The schema upgrade, run over databases as earlier versions left them.
 
 #include "core/Messages.h"
+#include "core/Settings.h"
 #include "data/Atualizacao.h"
 #include "data/BancoEmBranco.h"
 #include "data/Combustiveis.h"
 #include "data/DataModule.h"
-#include "core/Settings.h"
 #include "sql/Dataset.h"
+#include "sql/Ddl.h"
 #include "support/BancoAntigo.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace rzt;
 using test::Epoca;
@@ -266,38 +270,38 @@ TEST_F(Escada, AlcoholIsRenamedOnlyWhenExactlyOneProductIsCalledAlcool)
 // ---- failures ----------------------------------------------------------------
 
 // A halting step that fails leaves the file exactly as it was before the
-// step, tells the user and ends the program.
+// upgrade, tells the user and ends the program.
 TEST_F(Escada, AFailedHaltingStepIsUndoneAndEndsTheProgram)
 {
     struct Caso
     {
         Epoca epoca;
-        const char* inicio; // first statement of the step
-        const char* falha;  // the statement made to fail
+        const char* falha; // the statement made to fail
     };
     const Caso casos[] = {
-        {Epoca::Original, "ALTER TABLE RZT ADD DistGas", "INSERT INTO ConfigImp"},
-        {Epoca::Original, "ALTER TABLE Produtos ALTER Descricao VarChar(25)",
-         "UPDATE Produtos SET Descricao = 'Oleo Diesel' WHERE Codigo = 3"},
-        {Epoca::Original, "ALTER TABLE Dados ADD Tanque_P1", "UPDATE Dados SET Tanque_P1"},
-        {Epoca::Biodiesel, "SELECT Codigo FROM Produtos WHERE Descricao = 'Mistura", "INSERT INTO VERSAO"},
-        {Epoca::Biodiesel, "ALTER TABLE RZT DROP Bio, DistBio", "UPDATE VERSAO SET Versao = '6.8.0.0'"},
+        {Epoca::Original, "INSERT INTO ConfigImp"},
+        {Epoca::Original, "UPDATE Produtos SET Descricao = 'Oleo Diesel' WHERE Codigo = 3"},
+        {Epoca::Original, "UPDATE Dados SET Tanque_P1"},
+        {Epoca::Biodiesel, "INSERT INTO VERSAO"},
+        {Epoca::Biodiesel, "UPDATE VERSAO SET Versao = '6.8.0.0'"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.falha);
         messages.clear();
         TestDatabase banco{TestDatabase::Content::Empty};
         test::criaBancoAntigo(banco.db(), c.epoca);
-        QStringList antesDoPasso;
+        const QStringList antes = test::dumpDatabase(banco.db());
+        bool chegou = false;
         Atualizacao escada(banco.db());
         escada.antesDaInstrucao = [&](const QString& s) {
-            if (antesDoPasso.isEmpty() && s.startsWith(c.inicio))
-                antesDoPasso = test::dumpDatabase(banco.db());
-            if (s.startsWith(c.falha)) throw sql::DatabaseError("falha simulada");
+            if (s.startsWith(c.falha)) {
+                chegou = true;
+                throw sql::DatabaseError("falha simulada");
+            }
         };
         EXPECT_THROW(escada.AtualizaEstrutura(), ProgramExit);
-        ASSERT_FALSE(antesDoPasso.isEmpty());
-        EXPECT_EQ(test::dumpDatabase(banco.db()), antesDoPasso);
+        ASSERT_TRUE(chegou);
+        EXPECT_EQ(test::dumpDatabase(banco.db()), antes);
         EXPECT_FALSE(banco.db().inTransaction());
         ASSERT_EQ(messages.requests().size(), 1);
         EXPECT_EQ(messages.requests()[0].text, "Erro na reformulação do Banco de Dados");
@@ -306,28 +310,76 @@ TEST_F(Escada, AFailedHaltingStepIsUndoneAndEndsTheProgram)
     }
 }
 
-TEST_F(Escada, AFailedNumberedStepLeavesWithTheStepsBeforeItCommitted)
+TEST_F(Escada, AFailedNumberedStepLeavesTheFileAsItWas)
 {
     test::criaBancoAntigo(db, Epoca::V680);
-    QStringList antesDoPasso;
+    const QStringList antes = test::dumpDatabase(db);
     aoExecutar = [&](const QString& s) {
-        if (s.startsWith("UPDATE Produtos SET Descricao = 'Etanol Hidratado Combustível - Comum'"))
-            antesDoPasso = test::dumpDatabase(db);
         if (s == "ALTER TABLE RZT DROP MisturaB2, DistMisturaB2") throw sql::DatabaseError("falha simulada");
     };
     EXPECT_THROW(atualiza(), sql::DatabaseError);
+    EXPECT_TRUE(executou("UPDATE Versao SET Versao = '7.3.1.0'"));
     EXPECT_TRUE(messages.requests().isEmpty());
     EXPECT_FALSE(db.inTransaction());
-    EXPECT_EQ(test::dumpDatabase(db), antesDoPasso);
-    EXPECT_EQ(rows("SELECT Versao FROM Versao"), QStringList{"7.3.1.0"});
-    EXPECT_EQ(rows("SELECT Descricao FROM Produtos WHERE Codigo = 11"),
-              QStringList{"Mistura Oleo Diesel-Biodiesel (B5)"});
+    EXPECT_EQ(test::dumpDatabase(db), antes);
+    EXPECT_EQ(rows("SELECT Versao FROM Versao"), QStringList{"6.8.0.0"});
 
     // The next start goes on from there.
     aoExecutar = nullptr;
     atualiza();
     EXPECT_EQ(test::estruturaDasTabelas(db), estruturaEmBranco());
     EXPECT_EQ(rows("SELECT Combustivel FROM Dados ORDER BY Codigo"), QStringList({"3", "1"}));
+}
+
+// A start-up killed (or failing) halfway through the upgrade of a file from
+// before the version table leaves the file as it was, and the next start
+// carries it all the way.
+TEST(EscadaInterrompida, TheNextStartFinishesAnUpgradeStoppedHalfway)
+{
+    const char* const meio = "ALTER TABLE Dados ADD TQ3 Double";
+    for (const bool morte : {true, false}) {
+        SCOPED_TRACE(morte ? "killed" : "failed");
+        RecordingMessageSink messages;
+        ScopedMessageSink sinkGuard{&messages};
+        TestDatabase t{TestDatabase::Content::Empty};
+        test::criaBancoAntigo(t.db(), Epoca::Original);
+        const QStringList antes = test::dumpDatabase(t.db());
+        t.db().close();
+
+        const auto interrompida = [&] {
+            sql::Database db;
+            db.open(t.path(), t.password());
+            Atualizacao escada(db);
+            escada.antesDaInstrucao = [&](const QString& s) {
+                if (s != meio) return;
+                if (morte) ::kill(::getpid(), SIGKILL);
+                throw sql::DatabaseError("database or disk is full");
+            };
+            escada.AtualizaEstrutura();
+        };
+        if (morte) {
+            const pid_t filho = ::fork();
+            ASSERT_GE(filho, 0);
+            if (filho == 0) {
+                interrompida();
+                ::_exit(0); // not reached: the statement kills the process
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        } else {
+            EXPECT_THROW(interrompida(), sql::DatabaseError);
+        }
+
+        t.db().open(t.path(), t.password());
+        EXPECT_EQ(test::dumpDatabase(t.db()), antes);
+        AtualizaEstrutura(t.db());
+        EXPECT_EQ(test::estruturaDasTabelas(t.db()), estruturaEmBranco());
+        EXPECT_EQ(t.rows("SELECT Versao FROM Versao"), QStringList{"7.8.3.0"});
+        EXPECT_EQ(t.rows("SELECT Codigo, TQ1, TQ6 FROM Dados ORDER BY Codigo"),
+                  QStringList({"1|1|6", "2|1|6", "3|1|6"}));
+        EXPECT_TRUE(messages.requests().isEmpty());
+    }
 }
 
 TEST_F(Escada, TheStepBelow7200IgnoresItsErrorsAndKeepsWhatSucceeded)
@@ -360,6 +412,91 @@ TEST_F(Escada, TheStepBelow7200IgnoresItsErrorsAndKeepsWhatSucceeded)
         EXPECT_EQ(banco.rows("SELECT Versao FROM Versao"), QStringList{"7.8.3.0"});
     }
     EXPECT_TRUE(messages.requests().isEmpty());
+}
+
+// ---- a block of changes of structure --------------------------------------------
+
+// The ladder gives a block of ALTER TABLE statements on one table to one
+// rebuild; the file must come out as the statements leave it one by one.
+TEST(BlocoDeAlteracoes, GivesTheFileTheStatementsGiveOneByOne)
+{
+    const auto prepara = [](sql::Database& d) {
+        d.execute(
+            "CREATE TABLE T (Codigo Counter PRIMARY KEY, N integer, Txt VarChar(10), B Byte, M Currency, "
+            "D date)");
+        d.execute("CREATE INDEX ix_txt ON T (Txt)");
+        test::insere(d, "T", {{"N", 5}, {"Txt", "001234"}, {"B", 2}, {"M", 1.5}, {"D", QDate(2001, 3, 1)}});
+        test::insere(d, "T", {{"Txt", "abc"}, {"B", 255}});
+        test::insere(d, "T", {{"N", -7}, {"M", 0.0001}});
+        d.execute("DELETE FROM T WHERE N = -7");
+        test::insere(d, "T", {{"N", 12}, {"Txt", "12,5"}});
+        d.execute("CREATE TABLE U (X integer, Y VarChar(5))");
+        for (int i = 1; i <= 3; ++i)
+            test::insere(d, "U", {{"X", i}, {"Y", QString::number(i * 11)}});
+        d.execute("DELETE FROM U WHERE X = 2");
+    };
+    struct Caso
+    {
+        const char* nome;
+        QStringList instrucoes;
+    };
+    const Caso casos[] = {
+        {"additions only", {"ALTER TABLE T ADD X Double, Y Logical", "ALTER TABLE T ADD Z VarChar(5)"}},
+        {"changes of type among additions",
+         {"ALTER TABLE T ADD Obs VarChar(255) NULL", "ALTER TABLE T ALTER N Double",
+          "ALTER TABLE T ADD Flag Logical", "ALTER TABLE T ALTER Txt VarChar(20)",
+          "ALTER TABLE T ALTER B Double", "ALTER TABLE T ADD TQ1 Double", "ALTER TABLE T ALTER M Double",
+          "ALTER TABLE T ADD TQ2 Double"}},
+        {"a column changed twice", {"ALTER TABLE T ALTER Txt Double", "ALTER TABLE T ALTER Txt VarChar(20)"}},
+        {"a column added, then changed", {"ALTER TABLE T ADD F Logical", "ALTER TABLE T ALTER F Double"}},
+        {"an indexed column dropped and added again",
+         {"ALTER TABLE T DROP Txt", "ALTER TABLE T ALTER N Double", "ALTER TABLE T ADD Txt VarChar(10)"}},
+        {"a change to the same type", {"ALTER TABLE T ALTER Txt VarChar(10)", "ALTER TABLE T ADD G Double"}},
+        {"a counter numbered after a rebuild", {"ALTER TABLE U DROP Y", "ALTER TABLE U ADD C Counter"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TestDatabase umaAUma{TestDatabase::Content::Empty};
+        TestDatabase emBloco{TestDatabase::Content::Empty};
+        prepara(umaAUma.db());
+        prepara(emBloco.db());
+        for (const QString& s : c.instrucoes)
+            umaAUma.db().execute(s);
+        sql::runAlterations(emBloco.db(), c.instrucoes);
+        EXPECT_EQ(test::dumpDatabase(emBloco.db()), test::dumpDatabase(umaAUma.db()));
+        EXPECT_EQ(test::TestDatabase::rows(emBloco.db(),
+                                           "SELECT * FROM " + c.instrucoes.front().section(' ', 2, 2)),
+                  test::TestDatabase::rows(umaAUma.db(),
+                                           "SELECT * FROM " + c.instrucoes.front().section(' ', 2, 2)));
+    }
+}
+
+TEST(BlocoDeAlteracoes, AFailureUndoesTheWholeBlock)
+{
+    struct Caso
+    {
+        QStringList instrucoes;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {{"ALTER TABLE T ALTER N Double", "ALTER TABLE T ADD Extra Double", "ALTER TABLE T ADD n Double"},
+         "duplicate column name: n"},
+        {{"ALTER TABLE T ADD Extra Double", "ALTER TABLE T ALTER N Double",
+          "ALTER TABLE T ALTER Txt VarChar(3)"},
+         "O campo Txt aceita no máximo 3 caracteres."},
+        {{"ALTER TABLE T ALTER N Double", "ALTER TABLE T DROP Nada"}, "no such column: Nada"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.erro);
+        TestDatabase t{TestDatabase::Content::Empty};
+        t.db().execute("CREATE TABLE T (Codigo Counter PRIMARY KEY, N integer, Txt VarChar(10))");
+        test::insere(t.db(), "T", {{"N", 1}, {"Txt", "longo"}});
+        const QStringList antes = test::dumpDatabase(t.db());
+        EXPECT_EQ(test::failure([&] { sql::runAlterations(t.db(), c.instrucoes); }), c.erro);
+        EXPECT_EQ(test::dumpDatabase(t.db()), antes);
+        EXPECT_FALSE(
+            t.db().schema().columns("T")->contains(sql::ColumnDef{"Extra", sql::AccessType::Double}));
+    }
 }
 
 TEST(VersionNumber, DigitsOfTheStoredVersionOrZero)
@@ -451,8 +588,8 @@ TEST_F(NaPartida, AHalfNewMovementTableStopsTheFirstBlockWithItsError)
     dm.fechaBanco();
 
     t.db().open(t.path(), t.password());
-    // step 1 stays applied; step 2 stopped at its first statement
-    EXPECT_TRUE(
+    // step 2 stopped at its first statement, and step 1 was undone with it
+    EXPECT_FALSE(
         t.db().schema().columns("RZT")->contains(sql::ColumnDef{"Contabilista", sql::AccessType::Text, 50}));
     const auto dados = *t.db().schema().columns("Dados");
     EXPECT_TRUE(std::none_of(dados.begin(), dados.end(),

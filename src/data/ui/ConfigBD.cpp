@@ -1,10 +1,11 @@
 #include "data/ui/ConfigBD.h"
 
 #include "core/Messages.h"
-#include "widgets/Dialogs.h"
+#include "core/Settings.h"
 #include "data/BancoEmBranco.h"
 #include "data/DataModule.h"
-#include "core/Settings.h"
+#include "importing/ui/ImportaMdb.h"
+#include "widgets/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,11 +50,17 @@ TformConfigBD::TformConfigBD(QWidget* parent)
     btRestaurar->setVisible(false);
     btRestaurar->setEnabled(false);
 
+    btImportaWindows = botaoImportaDoWindows(this, [this](const QString& pasta) {
+        txtCaminho->setText(QDir::toNativeSeparators(pasta));
+        btConfirmaClick();
+    });
+
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(txtCaminho, 1);
     pathRow->addWidget(btProcura);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btRestaurar);
+    buttons->addWidget(btImportaWindows);
     buttons->addStretch();
     buttons->addWidget(btConfirma);
     buttons->addWidget(btCancela);

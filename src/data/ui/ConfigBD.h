@@ -22,6 +22,9 @@ public:
     QPushButton* btConfirma = nullptr;
     QPushButton* btCancela = nullptr;
     QPushButton* btRestaurar = nullptr;
+    // "Importar dados do RZT para Windows": a database imported from the
+    // Windows version that the user chose to use is confirmed at once.
+    QPushButton* btImportaWindows = nullptr;
 
     void btConfirmaClick();
     void btCancelaClick();

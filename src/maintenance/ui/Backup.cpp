@@ -9,6 +9,7 @@
 #include "maintenance/EmailBackup.h"
 #include "maintenance/Floppy.h"
 #include "maintenance/RestauraBanco.h"
+#include "importing/ui/ImportaMdb.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,6 +103,7 @@ TfrmBackup::TfrmBackup(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(ToolBar1);
     layout->addWidget(panel);
+    layout->addWidget(botaoImportaDoWindows(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setMinimumSize(230, 102);
 
