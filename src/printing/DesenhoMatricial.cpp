@@ -22,9 +22,10 @@ void DesenhaPaginaMatricial(QPainter& p, const PaginaMatricial& pagina, const QR
 
     p.save();
     p.setPen(Qt::black);
+    const LinhasCompostas linhas = ComponePagina(pagina);
     for (int l = 1; l <= PaginaMatricial::kLinhas; ++l) {
         const qreal y = area.top() + (l - 1) * linha + base;
-        for (const Trecho& t : ComponeLinha(pagina, l)) {
+        for (const Trecho& t : linhas[std::size_t(l - 1)]) {
             if (t.texto.trimmed().isEmpty()) continue;
             const bool condensado = t.estilo == EstiloTexto::Condensado;
             p.setFont(t.estilo == EstiloTexto::Negrito ? negrito : fonte);

@@ -36,19 +36,18 @@ QByteArray inicioTrabalho()
 QByteArray pagina(const PaginaMatricial& p)
 {
     QByteArray saida;
+    saida.reserve(8192);
     int ultima = 0;
-    std::vector<std::vector<Trecho>> linhas(PaginaMatricial::kLinhas);
-    for (int l = 1; l <= PaginaMatricial::kLinhas; ++l) {
-        linhas[std::size_t(l - 1)] = ComponeLinha(p, l);
+    const LinhasCompostas linhas = ComponePagina(p);
+    for (int l = 1; l <= PaginaMatricial::kLinhas; ++l)
         if (!linhas[std::size_t(l - 1)].empty()) ultima = l;
-    }
     for (int l = 1; l <= ultima; ++l) {
         EstiloTexto atual = EstiloTexto::Normal;
         for (const Trecho& t : linhas[std::size_t(l - 1)]) {
             muda(saida, atual, t.estilo);
             atual = t.estilo;
-            for (QChar c : t.texto)
-                saida += c.unicode() < 0x80 ? char(c.unicode()) : '?';
+            // Pages hold transliterated text: ASCII only.
+            saida += t.texto.toLatin1();
         }
         muda(saida, atual, EstiloTexto::Normal);
         saida += "\r\n";

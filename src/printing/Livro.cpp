@@ -3,7 +3,6 @@
 #include "core/Messages.h"
 #include "data/Combustiveis.h"
 #include "data/DataModule.h"
-#include "movement/MovimentoBanco.h"
 #include "printing/Formatos.h"
 #include "sql/Dataset.h"
 
@@ -26,12 +25,6 @@ namespace {
 QString texto(const sql::Dataset& d, const QString& coluna)
 {
     return d.hasField(coluna) ? d.value(coluna).toString() : QString();
-}
-
-Nulavel numero(const sql::Dataset& d, const QString& coluna)
-{
-    const QVariant v = d.value(coluna);
-    return v.isNull() ? Nulavel() : Nulavel(v.toDouble());
 }
 
 QString n(int i) { return QString::number(i); }
@@ -128,30 +121,122 @@ void AbreLancamentos(sql::Dataset& tb, qint64 posto, std::optional<int> combusti
     tb.open();
 }
 
-RegistroLivro LeRegistroLivro(const sql::Dataset& d)
+namespace {
+
+// The columns a page reads, in the order LeitorLancamentos::le() takes them.
+template <std::size_t N> struct Serie
+{
+    const char* prefixo;
+    std::array<Nulavel, N> LinhaMovimento::*membro;
+};
+constexpr Serie<kTanques> kSeriesTanques[] = {{"TQ", &LinhaMovimento::tq},
+                                              {"Tanque_A", &LinhaMovimento::tanqueA},
+                                              {"Tanque_F", &LinhaMovimento::tanqueF},
+                                              {"Tanque_P", &LinhaMovimento::tanqueP}};
+constexpr Serie<kNotas> kSeriesNotas[] = {{"Vol_Rec", &LinhaMovimento::volRec}, {"Tanq_Rec", &LinhaMovimento::tanqRec}};
+constexpr Serie<kBicos> kSeriesBicos[] = {{"Vendas_TQ", &LinhaMovimento::vendasTQ},
+                                          {"Vendas_Pr", &LinhaMovimento::vendasPr},
+                                          {"Abertura", &LinhaMovimento::abertura},
+                                          {"Fechamento", &LinhaMovimento::fechamento},
+                                          {"Afericoes", &LinhaMovimento::afericoes}};
+constexpr const char* kUnicas[] = {"Codigo",        "Posto",           "Combustivel",      "Data",
+                                   "Preco_A",       "Preco_B",         "Estoque_Fech",     "Valor_Acumulado",
+                                   "Observacoes",   "DescrCombustivel", "TotalAbertura",   "TotalFechamento",
+                                   "TotalRecebimento", "TotalDisponivel", "VendasDia",     "EstoqueEscritural",
+                                   "PerdaseSobras", "Vendas",          "VendasVista",      "VendasPrazo"};
+
+template <std::size_t N, std::size_t M>
+void nomesDasSeries(QStringList& nomes, const Serie<N> (&series)[M])
+{
+    for (const Serie<N>& serie : series)
+        for (std::size_t i = 1; i <= N; ++i)
+            nomes << QLatin1String(serie.prefixo) + n(int(i));
+}
+
+QStringList colunasLidas()
+{
+    QStringList nomes;
+    for (const char* c : kUnicas)
+        nomes << QLatin1String(c);
+    nomesDasSeries(nomes, kSeriesTanques);
+    nomesDasSeries(nomes, kSeriesNotas);
+    nomesDasSeries(nomes, kSeriesBicos);
+    for (int i = 1; i <= kBicos; ++i)
+        nomes << QStringLiteral("Vendas_BQ") + n(i) << QStringLiteral("VendasBq") + n(i);
+    for (int i = 1; i <= kNotas; ++i)
+        nomes << QStringLiteral("NF") + n(i);
+    return nomes;
+}
+
+} // namespace
+
+LeitorLancamentos::LeitorLancamentos(sql::Dataset& tb) : m_tb(tb)
+{
+    for (const QString& nome : colunasLidas())
+        m_indices.push_back(coluna(nome));
+}
+
+int LeitorLancamentos::coluna(const QString& nome) const
+{
+    const int i = m_tb.fieldIndex(nome);
+    if (i < 0) throw sql::DatabaseError(QStringLiteral("Campo %1 não encontrado na consulta").arg(nome));
+    return i;
+}
+
+Nulavel LeitorLancamentos::numero(int indice) const
+{
+    const QVariant v = m_tb.field(indice).value();
+    return v.isNull() ? Nulavel() : Nulavel(v.toDouble());
+}
+
+QString LeitorLancamentos::texto(int indice) const
+{
+    return m_tb.field(indice).value().toString();
+}
+
+RegistroLivro LeitorLancamentos::le() const
 {
     RegistroLivro r;
-    r.movimento = LeLinhaMovimento(d);
-    for (int i = 0; i < kBicos; ++i) {
-        r.vendasBQ[std::size_t(i)] = numero(d, QStringLiteral("Vendas_BQ") + n(i + 1));
-        r.vendasBq[std::size_t(i)] = numero(d, QStringLiteral("VendasBq") + n(i + 1));
+    LinhaMovimento& m = r.movimento;
+    auto i = m_indices.begin();
+    const QVariant codigo = m_tb.field(*i++).value();
+    if (!codigo.isNull()) m.codigo = codigo.toLongLong();
+    if (const Nulavel posto = numero(*i++)) m.posto = int(*posto);
+    if (const Nulavel combustivel = numero(*i++)) m.combustivel = int(*combustivel);
+    m.data = m_tb.field(*i++).value().toDate();
+    if (const Nulavel preco = numero(*i++)) m.precoA = Currency::fromDouble(*preco);
+    if (const Nulavel preco = numero(*i++)) m.precoB = Currency::fromDouble(*preco);
+    m.estoqueFech = numero(*i++);
+    m.valorAcumulado = numero(*i++);
+    r.observacoes = texto(*i++);
+    r.descrCombustivel = texto(*i++);
+    for (Nulavel* figura : {&r.totalAbertura, &r.totalFechamento, &r.totalRecebimento, &r.totalDisponivel,
+                            &r.vendasDia, &r.estoqueEscritural, &r.perdaseSobras, &r.vendas, &r.vendasVista,
+                            &r.vendasPrazo})
+        *figura = numero(*i++);
+    const auto series = [&](const auto& lista) {
+        for (const auto& serie : lista)
+            for (Nulavel& v : m.*(serie.membro))
+                v = numero(*i++);
+    };
+    series(kSeriesTanques);
+    series(kSeriesNotas);
+    series(kSeriesBicos);
+    for (int b = 0; b < kBicos; ++b) {
+        r.vendasBQ[std::size_t(b)] = numero(*i++);
+        r.vendasBq[std::size_t(b)] = numero(*i++);
     }
-    for (int i = 0; i < kNotas; ++i)
-        r.nf[std::size_t(i)] = d.value(QStringLiteral("NF") + n(i + 1)).toString();
-    r.observacoes = d.value(QStringLiteral("Observacoes")).toString();
-    r.descrCombustivel = d.value(QStringLiteral("DescrCombustivel")).toString();
-    const std::pair<Nulavel*, const char*> figuras[] = {
-        {&r.totalAbertura, "TotalAbertura"},         {&r.totalFechamento, "TotalFechamento"},
-        {&r.totalRecebimento, "TotalRecebimento"},   {&r.totalDisponivel, "TotalDisponivel"},
-        {&r.vendasDia, "VendasDia"},                 {&r.estoqueEscritural, "EstoqueEscritural"},
-        {&r.perdaseSobras, "PerdaseSobras"},         {&r.vendas, "Vendas"},
-        {&r.vendasVista, "VendasVista"},             {&r.vendasPrazo, "VendasPrazo"}};
-    for (const auto& [destino, coluna] : figuras)
-        *destino = numero(d, QLatin1String(coluna));
+    for (QString& nf : r.nf)
+        nf = texto(*i++);
     for (int k = 0; k < kTanques; ++k)
-        r.ccTq[std::size_t(k)] = (QStringLiteral("Tanque ") + BrancoSeZero(r.movimento.tq[std::size_t(k)])).left(10);
-    r.ccGasComb = r.movimento.combustivel == 7 ? QStringLiteral("m3 )") : QStringLiteral("litros )");
+        r.ccTq[std::size_t(k)] = (QStringLiteral("Tanque ") + BrancoSeZero(m.tq[std::size_t(k)])).left(10);
+    r.ccGasComb = m.combustivel == 7 ? QStringLiteral("m3 )") : QStringLiteral("litros )");
     return r;
+}
+
+RegistroLivro LeRegistroLivro(sql::Dataset& tb)
+{
+    return LeitorLancamentos(tb).le();
 }
 
 ConfigImpressao LeConfigImpressao(const sql::Dataset& q)

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace rzt {
 
@@ -115,8 +116,24 @@ struct RegistroLivro
     QString ccGasComb;
 };
 
-// The current row of tbLancamentos. Throws ErroConversao as ZeroEmBranco does.
-RegistroLivro LeRegistroLivro(const sql::Dataset& tbLancamentos);
+// Reads the current row of tbLancamentos; the columns are looked up once,
+// when the reader is made for the open query. Throws ErroConversao as
+// ZeroEmBranco does.
+class LeitorLancamentos
+{
+public:
+    explicit LeitorLancamentos(sql::Dataset& tbLancamentos);
+    RegistroLivro le() const;
+
+private:
+    int coluna(const QString& nome) const;
+    Nulavel numero(int indice) const;
+    QString texto(int indice) const;
+
+    sql::Dataset& m_tb;
+    std::vector<int> m_indices; // in the order le() reads them
+};
+RegistroLivro LeRegistroLivro(sql::Dataset& tbLancamentos);
 
 // ---------------------------------------------------------------------------
 // The print configuration (the single row of ConfigImp).

@@ -79,7 +79,8 @@ PaginaMatricial LivroMatricial::pagina(int indice)
         return TermoMatricial(m_termos, Termo::Abertura, folha(indice));
     case Parte::Lancamento:
         vaiParaLinha(linha);
-        return LancamentoMatricial(LeRegistroLivro(*m_livro.lancamentos), m_livro.config, folha(indice));
+        if (!m_leitor) m_leitor.emplace(*m_livro.lancamentos);
+        return LancamentoMatricial(m_leitor->le(), m_livro.config, folha(indice));
     default:
         return TermoMatricial(m_termos, Termo::Encerramento, folha(indice));
     }

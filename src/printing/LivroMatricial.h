@@ -34,6 +34,7 @@ private:
 
     LivroPreparado& m_livro;
     DadosTermos m_termos;
+    std::optional<LeitorLancamentos> m_leitor;
     int m_total = 0;
     int m_linhaAtual = 0; // the query's row, from 0
 };

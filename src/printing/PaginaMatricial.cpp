@@ -1,5 +1,6 @@
 #include "printing/PaginaMatricial.h"
 
+#include <algorithm>
 #include <array>
 
 namespace rzt {
@@ -54,6 +55,8 @@ QChar simples(QChar c)
 
 QString Translitera(const QString& texto)
 {
+    const auto simplesJa = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; };
+    if (std::all_of(texto.cbegin(), texto.cend(), simplesJa)) return texto;
     QString r(texto.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < texto.size(); ++i)
         r[i] = simples(texto[i]);
@@ -91,55 +94,89 @@ struct Meia
     int dono = -1;
 };
 
-void poeTrecho(std::vector<Trecho>& trechos, int meia, EstiloTexto estilo, QChar c)
+using Meias = std::array<Meia, kMeias>;
+
+void poe(Meias& meias, const TextoPosicionado& tp, int dono)
 {
-    if (trechos.empty() || trechos.back().estilo != estilo)
-        trechos.push_back({meia, estilo, QString()});
-    trechos.back().texto += c;
+    if (tp.coluna < 1) return;
+    int m = (tp.coluna - 1) * 2;
+    for (qsizetype i = 0; i < tp.texto.size() && m < kMeias; ++i) {
+        if (tp.estilo == EstiloTexto::Condensado) {
+            meias[std::size_t(m++)] = {Meia::Inteira, tp.estilo, tp.texto[i], dono};
+        } else {
+            meias[std::size_t(m++)] = {Meia::Esquerda, tp.estilo, tp.texto[i], dono};
+            if (m < kMeias) meias[std::size_t(m++)] = {Meia::Direita, tp.estilo, tp.texto[i], dono};
+        }
+    }
+}
+
+std::vector<Trecho> trechos(const Meias& meias)
+{
+    int fim = 0;
+    for (int m = 0; m < kMeias; ++m)
+        if (meias[std::size_t(m)].parte != Meia::Vazia && meias[std::size_t(m)].c != QLatin1Char(' ')) fim = m + 1;
+
+    std::vector<Trecho> r;
+    std::array<QChar, kMeias> texto;
+    int n = 0;
+    const auto poeTrecho = [&](int meia, EstiloTexto estilo, QChar c) {
+        if (r.empty() || r.back().estilo != estilo) {
+            if (!r.empty()) r.back().texto = QString(texto.data(), n);
+            r.push_back({meia, estilo, QString()});
+            n = 0;
+        }
+        texto[std::size_t(n++)] = c;
+    };
+    for (int m = 0; m < fim;) {
+        const Meia& a = meias[std::size_t(m)];
+        const Meia* b = m + 1 < kMeias ? &meias[std::size_t(m + 1)] : nullptr;
+        if (a.parte == Meia::Esquerda && b && b->parte == Meia::Direita && b->dono == a.dono) {
+            poeTrecho(m, a.estilo, a.c);
+            m += 2;
+        } else if (a.parte == Meia::Inteira) {
+            poeTrecho(m, a.estilo, a.c);
+            m += 1;
+        } else if (a.parte == Meia::Vazia && m % 2 == 0 && b && b->parte == Meia::Vazia) {
+            poeTrecho(m, EstiloTexto::Normal, QLatin1Char(' '));
+            m += 2;
+        } else {
+            poeTrecho(m, EstiloTexto::Condensado, QLatin1Char(' '));
+            m += 1;
+        }
+    }
+    if (!r.empty()) r.back().texto = QString(texto.data(), n);
+    return r;
 }
 
 } // namespace
 
 std::vector<Trecho> ComponeLinha(const PaginaMatricial& pagina, int linha)
 {
-    std::array<Meia, kMeias> meias{};
+    Meias meias{};
     const auto& textos = pagina.textos();
-    for (int t = 0; t < int(textos.size()); ++t) {
-        const TextoPosicionado& tp = textos[std::size_t(t)];
-        if (tp.linha != linha || tp.coluna < 1) continue;
-        int m = (tp.coluna - 1) * 2;
-        for (qsizetype i = 0; i < tp.texto.size() && m < kMeias; ++i) {
-            if (tp.estilo == EstiloTexto::Condensado) {
-                meias[std::size_t(m++)] = {Meia::Inteira, tp.estilo, tp.texto[i], t};
-            } else {
-                meias[std::size_t(m++)] = {Meia::Esquerda, tp.estilo, tp.texto[i], t};
-                if (m < kMeias) meias[std::size_t(m++)] = {Meia::Direita, tp.estilo, tp.texto[i], t};
-            }
-        }
-    }
-    int fim = 0;
-    for (int m = 0; m < kMeias; ++m)
-        if (meias[std::size_t(m)].parte != Meia::Vazia && meias[std::size_t(m)].c != QLatin1Char(' ')) fim = m + 1;
+    for (int t = 0; t < int(textos.size()); ++t)
+        if (textos[std::size_t(t)].linha == linha) poe(meias, textos[std::size_t(t)], t);
+    return trechos(meias);
+}
 
-    std::vector<Trecho> trechos;
-    for (int m = 0; m < fim;) {
-        const Meia& a = meias[std::size_t(m)];
-        const Meia* b = m + 1 < kMeias ? &meias[std::size_t(m + 1)] : nullptr;
-        if (a.parte == Meia::Esquerda && b && b->parte == Meia::Direita && b->dono == a.dono && b->c == a.c) {
-            poeTrecho(trechos, m, a.estilo, a.c);
-            m += 2;
-        } else if (a.parte == Meia::Inteira) {
-            poeTrecho(trechos, m, a.estilo, a.c);
-            m += 1;
-        } else if (a.parte == Meia::Vazia && m % 2 == 0 && b && b->parte == Meia::Vazia) {
-            poeTrecho(trechos, m, EstiloTexto::Normal, QLatin1Char(' '));
-            m += 2;
-        } else {
-            poeTrecho(trechos, m, EstiloTexto::Condensado, QLatin1Char(' '));
-            m += 1;
-        }
+LinhasCompostas ComponePagina(const PaginaMatricial& pagina)
+{
+    // The texts of each row in the order they were placed, in one pass.
+    const auto& textos = pagina.textos();
+    std::vector<int> ordem(textos.size());
+    for (int t = 0; t < int(ordem.size()); ++t)
+        ordem[std::size_t(t)] = t;
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [&textos](int a, int b) { return textos[std::size_t(a)].linha < textos[std::size_t(b)].linha; });
+    LinhasCompostas linhas;
+    for (std::size_t i = 0; i < ordem.size();) {
+        const int linha = textos[std::size_t(ordem[i])].linha;
+        Meias meias{};
+        for (; i < ordem.size() && textos[std::size_t(ordem[i])].linha == linha; ++i)
+            poe(meias, textos[std::size_t(ordem[i])], ordem[i]);
+        if (linha >= 1 && linha <= PaginaMatricial::kLinhas) linhas[std::size_t(linha - 1)] = trechos(meias);
     }
-    return trechos;
+    return linhas;
 }
 
 QString TextoDaLinha(const std::vector<Trecho>& trechos)
@@ -153,8 +190,8 @@ QString TextoDaLinha(const std::vector<Trecho>& trechos)
 QStringList TextoDaPagina(const PaginaMatricial& pagina)
 {
     QStringList linhas;
-    for (int l = 1; l <= PaginaMatricial::kLinhas; ++l)
-        linhas << TextoDaLinha(ComponeLinha(pagina, l));
+    for (const std::vector<Trecho>& linha : ComponePagina(pagina))
+        linhas << TextoDaLinha(linha);
     return linhas;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 namespace rzt {
@@ -74,6 +75,9 @@ struct Trecho
 // (after a condensed text of odd length, or a normal character half covered)
 // is a condensed blank, so that every text starts where it was placed.
 std::vector<Trecho> ComponeLinha(const PaginaMatricial& pagina, int linha);
+// Every line of the page (index 0 is row 1), composed in one pass.
+using LinhasCompostas = std::array<std::vector<Trecho>, PaginaMatricial::kLinhas>;
+LinhasCompostas ComponePagina(const PaginaMatricial& pagina);
 
 // The characters of a composed line, without styles.
 QString TextoDaLinha(const std::vector<Trecho>& trechos);
