@@ -25,7 +25,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     test::TestDatabase banco;
     for (int p = 1; p <= bench::kStations; ++p)
-        banco.addStation(QStringLiteral("Posto %1").arg(p), p % 2 ? QStringLiteral("GO") : QStringLiteral("SP"));
+        banco.addStation(QStringLiteral("Posto %1").arg(p),
+                         p % 2 ? QStringLiteral("GO") : QStringLiteral("SP"));
     const int dias = 365;
     bench::fill(banco.db(), dias * bench::kStations * bench::kFuels);
     banco.db().execute(QStringLiteral("UPDATE ConfigImp SET ImpPrecoComb = True, ImpVendasPrecoComb = True"));
@@ -60,11 +61,12 @@ int main(int argc, char** argv)
         // On a shared machine the clock on the wall also counts other
         // people's work; the processor time is this program's alone.
         const double msCpu = double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
-        std::printf("rodada %d: %d páginas (%lld linhas de movimento) em %.0f ms (tempo de processador %.0f ms; "
-                    "consulta %.0f ms, páginas e arquivo %.0f ms; %.3f ms por página), %.1f MiB; meta: menos de "
-                    "1000 ms\n",
-                    rodada, m.totalPaginas(), livro->numeracao.linhas, ms, msCpu, consulta, ms - consulta,
-                    ms / m.totalPaginas(), double(QFileInfo(arquivo).size()) / 1048576.0);
+        std::printf(
+            "rodada %d: %d páginas (%lld linhas de movimento) em %.0f ms (tempo de processador %.0f ms; "
+            "consulta %.0f ms, páginas e arquivo %.0f ms; %.3f ms por página), %.1f MiB; meta: menos de "
+            "1000 ms\n",
+            rodada, m.totalPaginas(), livro->numeracao.linhas, ms, msCpu, consulta, ms - consulta,
+            ms / m.totalPaginas(), double(QFileInfo(arquivo).size()) / 1048576.0);
     }
     return 0;
 }

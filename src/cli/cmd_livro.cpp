@@ -33,8 +33,8 @@ std::optional<Opcoes> le(const QStringList& args)
 {
     static const QSet<QString> comValor{"--posto", "--combustivel", "--de",    "--ate",
                                         "--ordem", "--inicio",      "--saida", "--texto"};
-    static const QSet<QString> semValor{"--sem-abertura", "--sem-lancamentos", "--sem-fechamento", "--matricial",
-                                        "--itens"};
+    static const QSet<QString> semValor{"--sem-abertura", "--sem-lancamentos", "--sem-fechamento",
+                                        "--matricial", "--itens"};
     Opcoes o;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -47,7 +47,8 @@ std::optional<Opcoes> le(const QStringList& args)
         } else if (semValor.contains(a)) {
             o.chaves.insert(a);
         } else if (a == QLatin1String("--pdf")) {
-            printErr(QStringLiteral("A saída em PDF (livro de jato de tinta/laser) ainda não está disponível."));
+            printErr(
+                QStringLiteral("A saída em PDF (livro de jato de tinta/laser) ainda não está disponível."));
             return std::nullopt;
         } else if (a.startsWith(QLatin1String("--")) || !o.pasta.isEmpty()) {
             printErr(QStringLiteral("Argumento desconhecido: %1").arg(a));
@@ -64,7 +65,8 @@ QString textoDaLista(rzt::sql::Dataset& lista, const QString& campo, qint64 codi
 {
     rzt::TdmPrincipal::abre(lista);
     for (lista.first(); !lista.eof(); lista.next())
-        if (lista.value(QStringLiteral("Codigo")).toLongLong() == codigo) return lista.value(campo).toString();
+        if (lista.value(QStringLiteral("Codigo")).toLongLong() == codigo)
+            return lista.value(campo).toString();
     return QString();
 }
 
@@ -78,7 +80,8 @@ int livro(const QStringList& args)
     bool postoOk = false;
     const qint64 posto = o->valores.value(QStringLiteral("--posto")).toLongLong(&postoOk);
     bool combustivelOk = true;
-    const int combustivel = o->valores.value(QStringLiteral("--combustivel"), QStringLiteral("0")).toInt(&combustivelOk);
+    const int combustivel =
+        o->valores.value(QStringLiteral("--combustivel"), QStringLiteral("0")).toInt(&combustivelOk);
     if (o->pasta.isEmpty() || !postoOk || !combustivelOk || !o->valores.contains(QStringLiteral("--de")) ||
         !o->valores.contains(QStringLiteral("--ate")) || !o->chaves.contains(QStringLiteral("--matricial")) ||
         saidas != 1) {
@@ -128,9 +131,11 @@ int livro(const QStringList& args)
 const rzt::cli::Registration reg{
     "livro",
     "PASTA --posto N [--combustivel C] --de DD/MM/AAAA --ate DD/MM/AAAA [--ordem TEXTO] [--inicio N] "
-    "[--sem-abertura] [--sem-lancamentos] [--sem-fechamento] --matricial (--saida ARQUIVO.prn | --texto ARQUIVO.txt "
+    "[--sem-abertura] [--sem-lancamentos] [--sem-fechamento] --matricial (--saida ARQUIVO.prn | --texto "
+    "ARQUIVO.txt "
     "| --itens)",
-    "o livro de movimentação do posto, como a janela de impressão o faz: bytes ESC/P da impressora matricial, "
+    "o livro de movimentação do posto, como a janela de impressão o faz: bytes ESC/P da impressora "
+    "matricial, "
     "páginas em texto (66 linhas, avanço de página entre elas) ou a lista dos textos de cada página",
     &livro};
 

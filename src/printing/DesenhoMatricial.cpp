@@ -17,8 +17,8 @@ void DesenhaPaginaMatricial(QPainter& p, const PaginaMatricial& pagina, const QR
     fonte.setPixelSize(std::max(1, int(std::min(coluna / 0.6, linha * 0.95))));
     QFont negrito = fonte;
     negrito.setBold(true);
-    const qreal base = (linha + QFontMetricsF(fonte, p.device()).ascent() -
-                        QFontMetricsF(fonte, p.device()).descent()) / 2;
+    const qreal base =
+        (linha + QFontMetricsF(fonte, p.device()).ascent() - QFontMetricsF(fonte, p.device()).descent()) / 2;
 
     p.save();
     p.setPen(Qt::black);

@@ -23,10 +23,22 @@ void muda(QByteArray& saida, EstiloTexto de, EstiloTexto para)
 
 } // namespace
 
-QByteArray negritoLiga() { return bytes({27, 69}); }
-QByteArray negritoDesliga() { return bytes({27, 70}); }
-QByteArray condensadoLiga() { return bytes({27, 77, 27, 15}); }
-QByteArray condensadoDesliga() { return bytes({18, 27, 80}); }
+QByteArray negritoLiga()
+{
+    return bytes({27, 69});
+}
+QByteArray negritoDesliga()
+{
+    return bytes({27, 70});
+}
+QByteArray condensadoLiga()
+{
+    return bytes({27, 77, 27, 15});
+}
+QByteArray condensadoDesliga()
+{
+    return bytes({18, 27, 80});
+}
 
 QByteArray inicioTrabalho()
 {

@@ -61,7 +61,8 @@ QString TextoValorVendas(double valor)
 
 QString DataPorExtenso(const QDate& data)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(data, QStringLiteral("dd 'de' MMMM 'de' yyyy"));
+    return QLocale(QLocale::Portuguese, QLocale::Brazil)
+        .toString(data, QStringLiteral("dd 'de' MMMM 'de' yyyy"));
 }
 
 } // namespace rzt

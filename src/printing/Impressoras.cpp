@@ -29,13 +29,16 @@ http_t* conecta(const QString& servidor)
     return httpConnect2(host.constData(), porta, nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr);
 }
 
-QString ultimoErro() { return QString::fromUtf8(cupsLastErrorString()); }
+QString ultimoErro()
+{
+    return QString::fromUtf8(cupsLastErrorString());
+}
 
 QByteArray uriDaFila(const QByteArray& fila)
 {
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                     fila.constData());
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", fila.constData());
     return QByteArray(uri);
 }
 
@@ -52,7 +55,8 @@ QList<Impressora> ListaImpressoras(const QString& servidor)
         const cups_dest_t& d = dests[i];
         if (d.instance) continue;
         const char* info = cupsGetOption("printer-info", d.num_options, d.options);
-        lista.append({QString::fromUtf8(d.name), info ? QString::fromUtf8(info) : QString(), d.is_default != 0});
+        lista.append(
+            {QString::fromUtf8(d.name), info ? QString::fromUtf8(info) : QString(), d.is_default != 0});
     }
     cupsFreeDests(n, dests);
     httpClose(http);
@@ -108,13 +112,15 @@ struct TrabalhoBruto::Impl
     {
         ipp_t* r = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
         ippAddString(r, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uriDaFila(fila).constData());
-        ippAddString(r, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "compression-supported");
+        ippAddString(r, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                     "compression-supported");
         ipp_t* resposta = cupsDoRequest(http, r, "/");
         if (!resposta || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
             const QString erro = ultimoErro();
             if (resposta) ippDelete(resposta);
-            throw ErroImpressao(QStringLiteral("A impressora %1 não foi encontrada no serviço de impressão: %2")
-                                    .arg(QString::fromUtf8(fila), erro));
+            throw ErroImpressao(
+                QStringLiteral("A impressora %1 não foi encontrada no serviço de impressão: %2")
+                    .arg(QString::fromUtf8(fila), erro));
         }
         ipp_attribute_t* a = ippFindAttribute(resposta, "compression-supported", IPP_TAG_KEYWORD);
         const bool gzip = a && ippContainsString(a, "gzip");
@@ -153,19 +159,21 @@ TrabalhoBruto::TrabalhoBruto(const QString& impressora, const QString& titulo, c
     d->servidor = servidor;
     d->http = conecta(servidor);
     if (!d->http)
-        throw ErroImpressao(QStringLiteral("Não foi possível falar com o serviço de impressão (CUPS): %1")
-                                .arg(ultimoErro()));
+        throw ErroImpressao(
+            QStringLiteral("Não foi possível falar com o serviço de impressão (CUPS): %1").arg(ultimoErro()));
     d->comprimido = d->aceitaGzip();
     d->job = cupsCreateJob(d->http, d->fila.constData(), titulo.toUtf8().constData(), 0, nullptr);
     if (d->job == 0)
-        throw ErroImpressao(
-            QStringLiteral("Não foi possível criar o trabalho na impressora %1: %2").arg(impressora, ultimoErro()));
+        throw ErroImpressao(QStringLiteral("Não foi possível criar o trabalho na impressora %1: %2")
+                                .arg(impressora, ultimoErro()));
 
     d->pedido = ippNewRequest(IPP_OP_SEND_DOCUMENT);
-    ippAddString(d->pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uriDaFila(d->fila).constData());
+    ippAddString(d->pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 uriDaFila(d->fila).constData());
     ippAddInteger(d->pedido, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", d->job);
     ippAddString(d->pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddString(d->pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, titulo.toUtf8().constData());
+    ippAddString(d->pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr,
+                 titulo.toUtf8().constData());
     ippAddString(d->pedido, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_RAW);
     if (d->comprimido) {
         ippAddString(d->pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "compression", nullptr, "gzip");
@@ -176,7 +184,8 @@ TrabalhoBruto::TrabalhoBruto(const QString& impressora, const QString& titulo, c
         }
     }
     ippAddBoolean(d->pedido, IPP_TAG_OPERATION, "last-document", 1);
-    if (cupsSendRequest(d->http, d->pedido, d->recurso.constData(), CUPS_LENGTH_VARIABLE) != HTTP_STATUS_CONTINUE) {
+    if (cupsSendRequest(d->http, d->pedido, d->recurso.constData(), CUPS_LENGTH_VARIABLE) !=
+        HTTP_STATUS_CONTINUE) {
         const QString erro = ultimoErro();
         cancela();
         throw ErroImpressao(QStringLiteral("A impressora %1 recusou o trabalho: %2").arg(impressora, erro));
@@ -189,7 +198,10 @@ TrabalhoBruto::~TrabalhoBruto()
     if (d->aberto) cancela();
 }
 
-int TrabalhoBruto::id() const { return d->job; }
+int TrabalhoBruto::id() const
+{
+    return d->job;
+}
 
 void TrabalhoBruto::escreve(const QByteArray& bytes)
 {
@@ -210,7 +222,8 @@ void TrabalhoBruto::termina()
     const QString erro = ultimoErro();
     if (resposta) ippDelete(resposta);
     if (falhou)
-        throw ErroImpressao(QStringLiteral("A impressora %1 recusou o trabalho: %2").arg(QString::fromUtf8(d->fila), erro));
+        throw ErroImpressao(
+            QStringLiteral("A impressora %1 recusou o trabalho: %2").arg(QString::fromUtf8(d->fila), erro));
 }
 
 void TrabalhoBruto::cancela()
@@ -227,7 +240,8 @@ bool ImprimeEscP(LivroMatricial& livro, const QString& impressora, const Progres
                  const QString& servidor)
 {
     TrabalhoBruto trabalho(impressora, QStringLiteral("R.Z.T."), servidor);
-    if (!EscreveEscP(livro, [&trabalho](const QByteArray& b) { trabalho.escreve(b); }, progresso)) {
+    if (!EscreveEscP(
+            livro, [&trabalho](const QByteArray& b) { trabalho.escreve(b); }, progresso)) {
         trabalho.cancela();
         return false;
     }

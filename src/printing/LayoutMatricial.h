@@ -18,9 +18,9 @@ struct DadosTermos
     DadosPosto posto;
     ListaDistribuidoras distribuidoras;
     NumeracaoLivro numeracao;
-    QString ordem;       // "Nº de Ordem"
-    QDate dataInicial;   // the opening term's date
-    QDate dataFinal;     // the closing term's date
+    QString ordem;     // "Nº de Ordem"
+    QDate dataInicial; // the opening term's date
+    QDate dataFinal;   // the closing term's date
     bool umCombustivel = false;
     // One fuel: its name as the window's fuel list shows it and the
     // station's capacity text for it. All fuels: description and capacity
@@ -30,7 +30,8 @@ struct DadosTermos
 };
 
 // Capacity columns the terms flow when all fuels are printed, by fuel code.
-inline constexpr std::array<int, 16> kOrdemCapacidadesMatricial = {2, 5, 1, 4, 3, 6, 9, 8, 7, 10, 11, 12, 13, 14, 15, 16};
+inline constexpr std::array<int, 16> kOrdemCapacidadesMatricial = {2, 5,  1,  4,  3,  6,  9,  8,
+                                                                   7, 10, 11, 12, 13, 14, 15, 16};
 
 enum class Termo { Abertura, Encerramento };
 
@@ -43,7 +44,8 @@ QStringList LinhasPreco(const RegistroLivro& registro, const ConfigImpressao& co
 // Greedy wrap at blanks; a word longer than the width is cut.
 QStringList QuebraLinha(const QString& linha, int largura);
 
-PaginaMatricial LancamentoMatricial(const RegistroLivro& registro, const ConfigImpressao& config, qint64 folha);
+PaginaMatricial LancamentoMatricial(const RegistroLivro& registro, const ConfigImpressao& config,
+                                    qint64 folha);
 
 // The value of the day's sales of item 10.1: each nozzle's sale times the
 // price of its type (1 cash, 2 credit, any other adds nothing), each product

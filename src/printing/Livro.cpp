@@ -27,7 +27,10 @@ QString texto(const sql::Dataset& d, const QString& coluna)
     return d.hasField(coluna) ? d.value(coluna).toString() : QString();
 }
 
-QString n(int i) { return QString::number(i); }
+QString n(int i)
+{
+    return QString::number(i);
+}
 
 } // namespace
 
@@ -35,11 +38,20 @@ DadosPosto LeDadosPosto(const sql::Dataset& p)
 {
     DadosPosto d;
     d.codigo = p.value(QStringLiteral("Codigo")).toLongLong();
-    const std::pair<QString*, const char*> campos[] = {
-        {&d.Nome, "Nome"}, {&d.Endereco, "Endereco"}, {&d.Bairro, "Bairro"}, {&d.Cep, "Cep"},
-        {&d.Cidade, "Cidade"}, {&d.Estado, "Estado"}, {&d.IE, "IE"}, {&d.CGC, "CGC"}, {&d.IM, "IM"},
-        {&d.Junta, "Junta"}, {&d.Contribuinte, "Contribuinte"}, {&d.CPF, "CPF"},
-        {&d.Contabilista, "Contabilista"}, {&d.CRC, "CRC"}};
+    const std::pair<QString*, const char*> campos[] = {{&d.Nome, "Nome"},
+                                                       {&d.Endereco, "Endereco"},
+                                                       {&d.Bairro, "Bairro"},
+                                                       {&d.Cep, "Cep"},
+                                                       {&d.Cidade, "Cidade"},
+                                                       {&d.Estado, "Estado"},
+                                                       {&d.IE, "IE"},
+                                                       {&d.CGC, "CGC"},
+                                                       {&d.IM, "IM"},
+                                                       {&d.Junta, "Junta"},
+                                                       {&d.Contribuinte, "Contribuinte"},
+                                                       {&d.CPF, "CPF"},
+                                                       {&d.Contabilista, "Contabilista"},
+                                                       {&d.CRC, "CRC"}};
     for (const auto& [destino, coluna] : campos)
         *destino = texto(p, QLatin1String(coluna));
     for (const Combustivel& c : Combustiveis()) {
@@ -55,7 +67,8 @@ ListaDistribuidoras MontaListaDistribuidoras(const DadosPosto& posto, std::optio
     ListaDistribuidoras lista;
     if (combustivel) {
         if (CombustivelPorCodigo(*combustivel))
-            AdicionaDistribuidora(lista, descricao(*combustivel), posto.distribuidora[std::size_t(*combustivel)]);
+            AdicionaDistribuidora(lista, descricao(*combustivel),
+                                  posto.distribuidora[std::size_t(*combustivel)]);
         return lista;
     }
     for (int codigo : kOrdemDistribuidoras)
@@ -67,18 +80,23 @@ QStringList LinhasLancamentos(qint64 posto, std::optional<int> combustivel)
 {
     QStringList l;
     l << QStringLiteral("SELECT D.*,")
-      << QStringLiteral("(Tanque_A1 + Tanque_A2 + Tanque_A3 + Tanque_A4 + Tanque_A5 + Tanque_A6) AS TotalAbertura,")
-      << QStringLiteral("(Tanque_F1 + Tanque_F2 + Tanque_F3 + Tanque_F4 + Tanque_F5 + Tanque_F6) AS TotalFechamento,")
-      << QStringLiteral("(IIF(ISNULL(Vol_Rec1), 0, Vol_Rec1) + IIF(ISNULL(Vol_Rec2), 0, Vol_Rec2) + "
-                        "IIF(ISNULL(Vol_Rec3), 0, Vol_Rec3) + IIF(ISNULL(Vol_Rec4), 0, Vol_Rec4)) AS TotalRecebimento,")
+      << QStringLiteral(
+             "(Tanque_A1 + Tanque_A2 + Tanque_A3 + Tanque_A4 + Tanque_A5 + Tanque_A6) AS TotalAbertura,")
+      << QStringLiteral(
+             "(Tanque_F1 + Tanque_F2 + Tanque_F3 + Tanque_F4 + Tanque_F5 + Tanque_F6) AS TotalFechamento,")
+      << QStringLiteral(
+             "(IIF(ISNULL(Vol_Rec1), 0, Vol_Rec1) + IIF(ISNULL(Vol_Rec2), 0, Vol_Rec2) + "
+             "IIF(ISNULL(Vol_Rec3), 0, Vol_Rec3) + IIF(ISNULL(Vol_Rec4), 0, Vol_Rec4)) AS TotalRecebimento,")
       << QStringLiteral("(IIF(ISNULL(TotalAbertura), 0 , TotalAbertura) + IIF(ISNULL(TotalRecebimento), 0, "
                         "TotalRecebimento)) AS TotalDisponivel,");
     for (int b = 1; b <= kBicos; ++b)
-        l << QStringLiteral("(IIF(ISNULL(Fechamento%1), 0, Fechamento%1) - IIF(ISNULL(Abertura%1), 0, Abertura%1) - "
-                            "IIF(ISNULL(Afericoes%1), 0, Afericoes%1)) AS VendasBq%1,")
+        l << QStringLiteral(
+                 "(IIF(ISNULL(Fechamento%1), 0, Fechamento%1) - IIF(ISNULL(Abertura%1), 0, Abertura%1) - "
+                 "IIF(ISNULL(Afericoes%1), 0, Afericoes%1)) AS VendasBq%1,")
                  .arg(b);
-    l << QStringLiteral("(VendasBq1 + VendasBq2 + VendasBq3 + VendasBq4 + VendasBq5 + VendasBq6 + VendasBq7 + "
-                        "VendasBq8 + VendasBq9) AS VendasDia,")
+    l << QStringLiteral(
+             "(VendasBq1 + VendasBq2 + VendasBq3 + VendasBq4 + VendasBq5 + VendasBq6 + VendasBq7 + "
+             "VendasBq8 + VendasBq9) AS VendasDia,")
       << QStringLiteral("(TotalDisponivel - VendasDia) AS EstoqueEscritural,")
       << QStringLiteral("(IIF(ISNULL(TotalFechamento),0, TotalFechamento) - (IIF(ISNULL(TotalAbertura), 0, "
                         "TotalAbertura) + IIF(ISNULL(TotalRecebimento), 0, TotalRecebimento) - "
@@ -93,18 +111,22 @@ QStringList LinhasLancamentos(qint64 posto, std::optional<int> combustivel)
         l << QLatin1Char(' ') + valor(b) + QStringLiteral(" +");
     l << QLatin1Char(' ') + valor(9) + QStringLiteral(") AS Vendas,");
     for (const auto& [tipo, nome] : {std::pair{1, "VendasVista"}, std::pair{2, "VendasPrazo"}}) {
-        const auto volume = [tipo](int b) { return QStringLiteral("IIF(Vendas_Pr%1=%2, VendasBq%1, 0)").arg(b).arg(tipo); };
+        const auto volume = [tipo](int b) {
+            return QStringLiteral("IIF(Vendas_Pr%1=%2, VendasBq%1, 0)").arg(b).arg(tipo);
+        };
         l << QLatin1Char('(') + volume(1) + QStringLiteral(" +");
         for (int b = 2; b <= 8; ++b)
             l << QLatin1Char(' ') + volume(b) + QStringLiteral(" +");
         l << QLatin1Char(' ') + volume(9) + QStringLiteral(") AS ") + QLatin1String(nome) + QLatin1Char(',');
     }
     l << QStringLiteral(" IIF(D.Data >= #01/01/2010#, IIF((SELECT TOP 1 Estado FROM RZT WHERE Codigo = ") +
-             QString::number(posto) + QStringLiteral(") = 'GO', P.DescrGo, P.Descricao), P.DescrAntiga) AS DescrCombustivel")
+             QString::number(posto) +
+             QStringLiteral(") = 'GO', P.DescrGo, P.Descricao), P.DescrAntiga) AS DescrCombustivel")
       << QStringLiteral("FROM Dados D LEFT JOIN Produtos P ON D.Combustivel = P.Codigo")
       << QStringLiteral("WHERE Posto = ") + QString::number(posto);
     if (combustivel) l << QStringLiteral("AND Combustivel = ") + QString::number(*combustivel);
-    l << QStringLiteral("AND Data BETWEEN :Ini AND :Fim") << QStringLiteral("ORDER BY Data, Combustivel, D.Codigo");
+    l << QStringLiteral("AND Data BETWEEN :Ini AND :Fim")
+      << QStringLiteral("ORDER BY Data, Combustivel, D.Codigo");
     return l;
 }
 
@@ -133,20 +155,25 @@ constexpr Serie<kTanques> kSeriesTanques[] = {{"TQ", &LinhaMovimento::tq},
                                               {"Tanque_A", &LinhaMovimento::tanqueA},
                                               {"Tanque_F", &LinhaMovimento::tanqueF},
                                               {"Tanque_P", &LinhaMovimento::tanqueP}};
-constexpr Serie<kNotas> kSeriesNotas[] = {{"Vol_Rec", &LinhaMovimento::volRec}, {"Tanq_Rec", &LinhaMovimento::tanqRec}};
+constexpr Serie<kNotas> kSeriesNotas[] = {{"Vol_Rec", &LinhaMovimento::volRec},
+                                          {"Tanq_Rec", &LinhaMovimento::tanqRec}};
 constexpr Serie<kBicos> kSeriesBicos[] = {{"Vendas_TQ", &LinhaMovimento::vendasTQ},
                                           {"Vendas_Pr", &LinhaMovimento::vendasPr},
                                           {"Abertura", &LinhaMovimento::abertura},
                                           {"Fechamento", &LinhaMovimento::fechamento},
                                           {"Afericoes", &LinhaMovimento::afericoes}};
-constexpr const char* kUnicas[] = {"Codigo",        "Posto",           "Combustivel",      "Data",
-                                   "Preco_A",       "Preco_B",         "Estoque_Fech",     "Valor_Acumulado",
-                                   "Observacoes",   "DescrCombustivel", "TotalAbertura",   "TotalFechamento",
-                                   "TotalRecebimento", "TotalDisponivel", "VendasDia",     "EstoqueEscritural",
-                                   "PerdaseSobras", "Vendas",          "VendasVista",      "VendasPrazo"};
+constexpr const char* kUnicas[] = {"Codigo",           "Posto",
+                                   "Combustivel",      "Data",
+                                   "Preco_A",          "Preco_B",
+                                   "Estoque_Fech",     "Valor_Acumulado",
+                                   "Observacoes",      "DescrCombustivel",
+                                   "TotalAbertura",    "TotalFechamento",
+                                   "TotalRecebimento", "TotalDisponivel",
+                                   "VendasDia",        "EstoqueEscritural",
+                                   "PerdaseSobras",    "Vendas",
+                                   "VendasVista",      "VendasPrazo"};
 
-template <std::size_t N, std::size_t M>
-void nomesDasSeries(QStringList& nomes, const Serie<N> (&series)[M])
+template <std::size_t N, std::size_t M> void nomesDasSeries(QStringList& nomes, const Serie<N> (&series)[M])
 {
     for (const Serie<N>& serie : series)
         for (std::size_t i = 1; i <= N; ++i)
@@ -210,9 +237,9 @@ RegistroLivro LeitorLancamentos::le() const
     m.valorAcumulado = numero(*i++);
     r.observacoes = texto(*i++);
     r.descrCombustivel = texto(*i++);
-    for (Nulavel* figura : {&r.totalAbertura, &r.totalFechamento, &r.totalRecebimento, &r.totalDisponivel,
-                            &r.vendasDia, &r.estoqueEscritural, &r.perdaseSobras, &r.vendas, &r.vendasVista,
-                            &r.vendasPrazo})
+    for (Nulavel* figura :
+         {&r.totalAbertura, &r.totalFechamento, &r.totalRecebimento, &r.totalDisponivel, &r.vendasDia,
+          &r.estoqueEscritural, &r.perdaseSobras, &r.vendas, &r.vendasVista, &r.vendasPrazo})
         *figura = numero(*i++);
     const auto series = [&](const auto& lista) {
         for (const auto& serie : lista)
@@ -293,7 +320,8 @@ std::optional<LivroPreparado> PreparaLivro(TdmPrincipal& dm, sql::Dataset& tb, c
 {
     // 1.
     if (semDigitos(s.dataInicial) || semDigitos(s.dataFinal)) {
-        showMessage(QStringLiteral("Selecione o período a ser impresso!"), kAtencao, MessageIcon::Information);
+        showMessage(QStringLiteral("Selecione o período a ser impresso!"), kAtencao,
+                    MessageIcon::Information);
         return std::nullopt;
     }
     const auto ini = leData(s.dataInicial);
@@ -334,7 +362,8 @@ std::optional<LivroPreparado> PreparaLivro(TdmPrincipal& dm, sql::Dataset& tb, c
 
     // 6.
     if (linhas == 0) {
-        showMessage(QStringLiteral("Não existem lançamentos a serem impressos!"), kAtencao, MessageIcon::Information);
+        showMessage(QStringLiteral("Não existem lançamentos a serem impressos!"), kAtencao,
+                    MessageIcon::Information);
         return std::nullopt;
     }
 

@@ -40,8 +40,8 @@ struct SelecaoLivro
     bool abertura = true;
     bool lancamentos = true;
     bool fechamento = true;
-    QString ordem;      // "Nº de Ordem"
-    QString numeracao;  // "Iniciar no Nº", as typed; blank: the book starts at 1
+    QString ordem;     // "Nº de Ordem"
+    QString numeracao; // "Iniciar no Nº", as typed; blank: the book starts at 1
 
     // All fuels exactly when the fuel list shows the all-fuels text.
     bool todosCombustiveis() const { return textoCombustivel == kTodosCombustiveis; }
@@ -52,7 +52,7 @@ struct SelecaoLivro
 
 struct EntradaDistribuidora
 {
-    QString Combustiveis;  // fuel descriptions joined by ", "
+    QString Combustiveis; // fuel descriptions joined by ", "
     QString Distribuidora;
 
     bool operator==(const EntradaDistribuidora&) const = default;
@@ -62,10 +62,12 @@ using ListaDistribuidoras = QList<EntradaDistribuidora>;
 // Nothing for an empty distributor; else the descriptions of every entry of
 // that distributor (exact comparison) get ", " and `descricao`, or a new entry
 // goes to the end when there is none.
-void AdicionaDistribuidora(ListaDistribuidoras& lista, const QString& descricao, const QString& distribuidora);
+void AdicionaDistribuidora(ListaDistribuidoras& lista, const QString& descricao,
+                           const QString& distribuidora);
 
 // Fuel codes in the order their distributor columns are read for all fuels.
-inline constexpr std::array<int, 16> kOrdemDistribuidoras = {1, 2, 3, 4, 5, 6, 7, 9, 8, 10, 11, 12, 13, 14, 15, 16};
+inline constexpr std::array<int, 16> kOrdemDistribuidoras = {1, 2,  3,  4,  5,  6,  7,  9,
+                                                             8, 10, 11, 12, 13, 14, 15, 16};
 
 // ---------------------------------------------------------------------------
 // The station.
@@ -73,9 +75,10 @@ inline constexpr std::array<int, 16> kOrdemDistribuidoras = {1, 2, 3, 4, 5, 6, 7
 struct DadosPosto
 {
     qint64 codigo = 0;
-    QString Nome, Endereco, Bairro, Cep, Cidade, Estado, IE, CGC, IM, Junta, Contribuinte, CPF, Contabilista, CRC;
-    std::array<QString, 17> capacidade;     // by fuel code (1 to 16): the capacity column's text
-    std::array<QString, 17> distribuidora;  // by fuel code: the distributor column's text
+    QString Nome, Endereco, Bairro, Cep, Cidade, Estado, IE, CGC, IM, Junta, Contribuinte, CPF, Contabilista,
+        CRC;
+    std::array<QString, 17> capacidade;    // by fuel code (1 to 16): the capacity column's text
+    std::array<QString, 17> distribuidora; // by fuel code: the distributor column's text
 };
 
 // The current row of a query over RZT (qrPostos).
@@ -92,14 +95,14 @@ ListaDistribuidoras MontaListaDistribuidoras(const DadosPosto& posto, std::optio
 // Its lines, as written; `combustivel` empty for all fuels.
 QStringList LinhasLancamentos(qint64 posto, std::optional<int> combustivel);
 // Replaces the query's text by those lines, binds the period and opens it.
-void AbreLancamentos(sql::Dataset& tbLancamentos, qint64 posto, std::optional<int> combustivel, const QDate& ini,
-                     const QDate& fim);
+void AbreLancamentos(sql::Dataset& tbLancamentos, qint64 posto, std::optional<int> combustivel,
+                     const QDate& ini, const QDate& fim);
 
 // One row of the query: the stored columns, the query's own figures and the
 // calculated fields.
 struct RegistroLivro
 {
-    LinhaMovimento movimento; // the columns the movement arithmetic reads
+    LinhaMovimento movimento;             // the columns the movement arithmetic reads
     std::array<Nulavel, kBicos> vendasBQ; // Vendas_BQn, nozzle numbers
     std::array<QString, kNotas> nf;       // NFi
     QString observacoes;

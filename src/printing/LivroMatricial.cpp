@@ -20,13 +20,16 @@ LivroMatricial::LivroMatricial(LivroPreparado& livro, TdmPrincipal& dm) : m_livr
     m_termos.umCombustivel = livro.combustivel.has_value();
     if (livro.combustivel) {
         m_termos.capacidades.append(
-            {s.textoCombustivel, livro.dadosPosto.capacidade[std::size_t(std::clamp(*livro.combustivel, 0, 16))]});
+            {s.textoCombustivel,
+             livro.dadosPosto.capacidade[std::size_t(std::clamp(*livro.combustivel, 0, 16))]});
     } else if (s.abertura || s.fechamento) {
         dm.DefineCombustiveis(livro.posto, livro.dataInicial < QDate(2010, 1, 1));
         for (int codigo : kOrdemCapacidadesMatricial)
-            m_termos.capacidades.append({dm.descricao(codigo), livro.dadosPosto.capacidade[std::size_t(codigo)]});
+            m_termos.capacidades.append(
+                {dm.descricao(codigo), livro.dadosPosto.capacidade[std::size_t(codigo)]});
     }
-    m_total = (s.abertura ? 1 : 0) + (s.lancamentos ? int(livro.numeracao.linhas) : 0) + (s.fechamento ? 1 : 0);
+    m_total =
+        (s.abertura ? 1 : 0) + (s.lancamentos ? int(livro.numeracao.linhas) : 0) + (s.fechamento ? 1 : 0);
 }
 
 std::pair<LivroMatricial::Parte, int> LivroMatricial::parte(int indice) const

@@ -15,8 +15,8 @@ namespace rzt {
 
 struct NumeracaoLivro
 {
-    qint64 linhas = 0;             // R, the movement rows
-    std::optional<qint64> inicio;  // N, "Iniciar no Nº"; empty when blank
+    qint64 linhas = 0;            // R, the movement rows
+    std::optional<qint64> inicio; // N, "Iniciar no Nº"; empty when blank
     bool abertura = true;
     bool lancamentos = true;
     bool fechamento = true;

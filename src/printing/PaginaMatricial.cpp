@@ -114,7 +114,8 @@ std::vector<Trecho> trechos(const Meias& meias)
 {
     int fim = 0;
     for (int m = 0; m < kMeias; ++m)
-        if (meias[std::size_t(m)].parte != Meia::Vazia && meias[std::size_t(m)].c != QLatin1Char(' ')) fim = m + 1;
+        if (meias[std::size_t(m)].parte != Meia::Vazia && meias[std::size_t(m)].c != QLatin1Char(' '))
+            fim = m + 1;
 
     std::vector<Trecho> r;
     std::array<QChar, kMeias> texto;
@@ -166,8 +167,9 @@ LinhasCompostas ComponePagina(const PaginaMatricial& pagina)
     std::vector<int> ordem(textos.size());
     for (int t = 0; t < int(ordem.size()); ++t)
         ordem[std::size_t(t)] = t;
-    std::stable_sort(ordem.begin(), ordem.end(),
-                     [&textos](int a, int b) { return textos[std::size_t(a)].linha < textos[std::size_t(b)].linha; });
+    std::stable_sort(ordem.begin(), ordem.end(), [&textos](int a, int b) {
+        return textos[std::size_t(a)].linha < textos[std::size_t(b)].linha;
+    });
     LinhasCompostas linhas;
     for (std::size_t i = 0; i < ordem.size();) {
         const int linha = textos[std::size_t(ordem[i])].linha;

@@ -31,7 +31,7 @@ struct TextoPosicionado
     int linha = 0;
     int coluna = 0; // where the first character lands
     EstiloTexto estilo = EstiloTexto::Normal;
-    QString texto;  // as printed (transliterated)
+    QString texto; // as printed (transliterated)
 
     bool operator==(const TextoPosicionado&) const = default;
 };

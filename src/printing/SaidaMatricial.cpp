@@ -13,13 +13,15 @@ bool gravaArquivo(const QString& arquivo, const std::function<bool(QIODevice&)>&
 {
     QSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly))
-        throw ErroImpressao(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(arquivo, f.errorString()));
+        throw ErroImpressao(
+            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(arquivo, f.errorString()));
     if (!escreve(f)) {
         f.cancelWriting();
         return false;
     }
     if (!f.commit())
-        throw ErroImpressao(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
+        throw ErroImpressao(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
     return true;
 }
 
@@ -48,7 +50,8 @@ bool EscreveEscP(LivroMatricial& livro, const std::function<void(const QByteArra
 bool GravaEscP(LivroMatricial& livro, const QString& arquivo, const Progresso& progresso)
 {
     return gravaArquivo(arquivo, [&](QIODevice& f) {
-        return EscreveEscP(livro, [&f](const QByteArray& b) { f.write(b); }, progresso);
+        return EscreveEscP(
+            livro, [&f](const QByteArray& b) { f.write(b); }, progresso);
     });
 }
 

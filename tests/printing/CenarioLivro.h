@@ -23,8 +23,9 @@ struct CenarioLivro
 
     static QString observacoes120()
     {
-        return QStringLiteral("Bomba 2 com vazamento no bico, tecnico chamado as 14h. Troca do filtro prevista para "
-                              "amanha. Conferido pelo gerente XYZ.");
+        return QStringLiteral(
+            "Bomba 2 com vazamento no bico, tecnico chamado as 14h. Troca do filtro prevista para "
+            "amanha. Conferido pelo gerente XYZ.");
     }
 
     explicit CenarioLivro(TestDatabase& banco)
@@ -41,47 +42,95 @@ struct CenarioLivro
                 "WHERE Codigo = :Codigo"),
             {{QStringLiteral("Codigo"), posto}});
         outroPosto = banco.addStation(QStringLiteral("Posto Vizinho"), QStringLiteral("SP"));
-        banco.db().execute(QStringLiteral("UPDATE ConfigImp SET ImpPrecoComb = True, ImpVendasPrecoComb = True"));
+        banco.db().execute(
+            QStringLiteral("UPDATE ConfigImp SET ImpPrecoComb = True, ImpVendasPrecoComb = True"));
 
         // Day 1, gasoline: tanks 1 and 2, one invoice, a calibration, a loss of 50.
         banco.addMovement(posto, 1, QDate(2024, 3, 1),
                           linha({15000, 8000.5}, {17470, 7150.5}, 5.899, 6.099,
-                                {{"NF1", "000123"}, {"Vol_Rec1", 5000}, {"Tanq_Rec1", 1},
-                                 {"Vendas_TQ1", 1}, {"Vendas_BQ1", 1}, {"Vendas_Pr1", 1},
-                                 {"Abertura1", 100000}, {"Fechamento1", 102500}, {"Afericoes1", 20},
-                                 {"Vendas_TQ2", 2}, {"Vendas_BQ2", 2}, {"Vendas_Pr2", 2},
-                                 {"Abertura2", 200000}, {"Fechamento2", 200850}, {"Afericoes2", 0},
-                                 {"Valor_Acumulado", 19813.67}, {"Observacoes", "Conferido pelo gerente"}}));
+                                {{"NF1", "000123"},
+                                 {"Vol_Rec1", 5000},
+                                 {"Tanq_Rec1", 1},
+                                 {"Vendas_TQ1", 1},
+                                 {"Vendas_BQ1", 1},
+                                 {"Vendas_Pr1", 1},
+                                 {"Abertura1", 100000},
+                                 {"Fechamento1", 102500},
+                                 {"Afericoes1", 20},
+                                 {"Vendas_TQ2", 2},
+                                 {"Vendas_BQ2", 2},
+                                 {"Vendas_Pr2", 2},
+                                 {"Abertura2", 200000},
+                                 {"Fechamento2", 200850},
+                                 {"Afericoes2", 0},
+                                 {"Valor_Acumulado", 19813.67},
+                                 {"Observacoes", "Conferido pelo gerente"}}));
         // Day 1, ethanol: tank 3 in slot 1, no credit price.
         banco.addMovement(posto, 2, QDate(2024, 3, 1),
                           linha({9000}, {7800}, 3.499, 0,
-                                {{"TQ1", 3}, {"TQ2", 0}, {"TQ3", 0}, {"TQ4", 0}, {"TQ5", 0}, {"TQ6", 0},
-                                 {"Vendas_TQ1", 3}, {"Vendas_BQ1", 3}, {"Vendas_Pr1", 1},
-                                 {"Abertura1", 50000}, {"Fechamento1", 51200}, {"Valor_Acumulado", 4198.8}}));
+                                {{"TQ1", 3},
+                                 {"TQ2", 0},
+                                 {"TQ3", 0},
+                                 {"TQ4", 0},
+                                 {"TQ5", 0},
+                                 {"TQ6", 0},
+                                 {"Vendas_TQ1", 3},
+                                 {"Vendas_BQ1", 3},
+                                 {"Vendas_Pr1", 1},
+                                 {"Abertura1", 50000},
+                                 {"Fechamento1", 51200},
+                                 {"Valor_Acumulado", 4198.8}}));
         // Day 2, gasoline: receipts in invoice slots 1 and 3, a loss of 10,5.
         banco.addMovement(posto, 1, QDate(2024, 3, 2),
                           linha({17470, 7150.5}, {24870, 9000}, 5.899, 6.099,
-                                {{"NF1", "000130"}, {"Vol_Rec1", 10000}, {"Tanq_Rec1", 1},
-                                 {"NF3", "000131"}, {"Vol_Rec3", 3000}, {"Tanq_Rec3", 2},
-                                 {"Vendas_TQ1", 1}, {"Vendas_BQ1", 1}, {"Vendas_Pr1", 1},
-                                 {"Abertura1", 102500}, {"Fechamento1", 105100}, {"Afericoes1", 0},
-                                 {"Vendas_TQ2", 2}, {"Vendas_BQ2", 2}, {"Vendas_Pr2", 2},
-                                 {"Abertura2", 200850}, {"Fechamento2", 202000}, {"Afericoes2", 10},
+                                {{"NF1", "000130"},
+                                 {"Vol_Rec1", 10000},
+                                 {"Tanq_Rec1", 1},
+                                 {"NF3", "000131"},
+                                 {"Vol_Rec3", 3000},
+                                 {"Tanq_Rec3", 2},
+                                 {"Vendas_TQ1", 1},
+                                 {"Vendas_BQ1", 1},
+                                 {"Vendas_Pr1", 1},
+                                 {"Abertura1", 102500},
+                                 {"Fechamento1", 105100},
+                                 {"Afericoes1", 0},
+                                 {"Vendas_TQ2", 2},
+                                 {"Vendas_BQ2", 2},
+                                 {"Vendas_Pr2", 2},
+                                 {"Abertura2", 200850},
+                                 {"Fechamento2", 202000},
+                                 {"Afericoes2", 10},
                                  {"Valor_Acumulado", 42103.93}}));
         // Day 2, diesel: tank 5, credit sales of a fraction of a litre, long observations.
         banco.addMovement(posto, 3, QDate(2024, 3, 2),
                           linha({20000}, {18499.6}, 5.999, 6.199,
-                                {{"TQ1", 5}, {"TQ2", 0}, {"TQ3", 0}, {"TQ4", 0}, {"TQ5", 0}, {"TQ6", 0},
-                                 {"Vendas_TQ1", 5}, {"Vendas_BQ1", 5}, {"Vendas_Pr1", 2},
-                                 {"Abertura1", 10000}, {"Fechamento1", 11500.4}, {"Valor_Acumulado", 9300.98},
+                                {{"TQ1", 5},
+                                 {"TQ2", 0},
+                                 {"TQ3", 0},
+                                 {"TQ4", 0},
+                                 {"TQ5", 0},
+                                 {"TQ6", 0},
+                                 {"Vendas_TQ1", 5},
+                                 {"Vendas_BQ1", 5},
+                                 {"Vendas_Pr1", 2},
+                                 {"Abertura1", 10000},
+                                 {"Fechamento1", 11500.4},
+                                 {"Valor_Acumulado", 9300.98},
                                  {"Observacoes", observacoes120()}}));
         // Day 3, gasoline: nozzle 2 idle, a gain of 5.
         banco.addMovement(posto, 1, QDate(2024, 3, 3),
                           linha({24870, 9000}, {23975, 9000}, 5.899, 6.099,
-                                {{"Vendas_TQ1", 1}, {"Vendas_BQ1", 1}, {"Vendas_Pr1", 1},
-                                 {"Abertura1", 105100}, {"Fechamento1", 106000},
-                                 {"Vendas_TQ2", 2}, {"Vendas_BQ2", 2}, {"Vendas_Pr2", 2},
-                                 {"Abertura2", 202000}, {"Fechamento2", 202000},
+                                {{"Vendas_TQ1", 1},
+                                 {"Vendas_BQ1", 1},
+                                 {"Vendas_Pr1", 1},
+                                 {"Abertura1", 105100},
+                                 {"Fechamento1", 106000},
+                                 {"Vendas_TQ2", 2},
+                                 {"Vendas_BQ2", 2},
+                                 {"Vendas_Pr2", 2},
+                                 {"Abertura2", 202000},
+                                 {"Fechamento2", 202000},
                                  {"Valor_Acumulado", 47413.03}}));
         // Another station's row in the same period.
         banco.addMovement(outroPosto, 1, QDate(2024, 3, 2), linha({1000}, {900}, 5.5, 0, {}));

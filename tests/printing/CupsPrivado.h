@@ -30,12 +30,13 @@ public:
         QDir raiz(m_dir.path());
         for (const char* pasta : {"spool", "cache", "state", "tmp", "log", "ppd", "saida"})
             raiz.mkpath(QLatin1String(pasta));
-        escreve(QStringLiteral("cupsd.conf"),
-                QStringLiteral("LogLevel warn\nListen %1\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
-                               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                               "<Policy default>\n  <Limit All>\n    AuthType None\n    Order deny,allow\n"
-                               "    Allow all\n  </Limit>\n</Policy>\n")
-                    .arg(socket()));
+        escreve(
+            QStringLiteral("cupsd.conf"),
+            QStringLiteral("LogLevel warn\nListen %1\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
+                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                           "<Policy default>\n  <Limit All>\n    AuthType None\n    Order deny,allow\n"
+                           "    Allow all\n  </Limit>\n</Policy>\n")
+                .arg(socket()));
         escreve(QStringLiteral("cups-files.conf"),
                 QStringLiteral("FileDevice Yes\nServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\n"
                                "StateDir %1/state\nTempDir %1/tmp\nServerBin /usr/lib/cups\n"
@@ -49,13 +50,15 @@ public:
             return;
         }
         m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
-        m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), raiz.filePath(QStringLiteral("cupsd.conf")),
-                              QStringLiteral("-s"), raiz.filePath(QStringLiteral("cups-files.conf"))});
+        m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"),
+                              raiz.filePath(QStringLiteral("cupsd.conf")), QStringLiteral("-s"),
+                              raiz.filePath(QStringLiteral("cups-files.conf"))});
         if (!m_cupsd.waitForStarted(10000)) {
             erro = QStringLiteral("cupsd não iniciou: ") + m_cupsd.errorString();
             return;
         }
-        if (!espera([this] { return QFileInfo::exists(socket()) || m_cupsd.state() == QProcess::NotRunning; }) ||
+        if (!espera(
+                [this] { return QFileInfo::exists(socket()) || m_cupsd.state() == QProcess::NotRunning; }) ||
             m_cupsd.state() == QProcess::NotRunning)
             erro = QStringLiteral("cupsd terminou sem abrir %1: %2 %3")
                        .arg(socket(), QString::fromUtf8(m_cupsd.readAll()), registro());
@@ -115,9 +118,9 @@ private:
     static QString programa(const QString& nome)
     {
         const QString noPath = QStandardPaths::findExecutable(nome);
-        return noPath.isEmpty()
-                   ? QStandardPaths::findExecutable(nome, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
-                   : noPath;
+        return noPath.isEmpty() ? QStandardPaths::findExecutable(
+                                      nome, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+                                : noPath;
     }
 
     void escreve(const QString& nome, const QString& texto)

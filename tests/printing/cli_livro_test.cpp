@@ -32,9 +32,11 @@ protected:
 
     QStringList args(const QStringList& mais)
     {
-        return QStringList{QStringLiteral("livro"), banco.folder(), QStringLiteral("--posto"),
-                           QString::number(cenario.posto), QStringLiteral("--de"), QStringLiteral("01/03/2024"),
-                           QStringLiteral("--ate"), QStringLiteral("31/03/2024"), QStringLiteral("--matricial")} +
+        return QStringList{QStringLiteral("livro"),      banco.folder(),
+                           QStringLiteral("--posto"),    QString::number(cenario.posto),
+                           QStringLiteral("--de"),       QStringLiteral("01/03/2024"),
+                           QStringLiteral("--ate"),      QStringLiteral("31/03/2024"),
+                           QStringLiteral("--matricial")} +
                mais;
     }
 };
@@ -42,16 +44,19 @@ protected:
 TEST_F(LivroCliTest, TextPagesAreTheBookThatTheWindowPrints)
 {
     const QString saida = QDir(banco.folder()).filePath(QStringLiteral("livro.txt"));
-    const auto r = runCli(args({QStringLiteral("--ordem"), QStringLiteral("12"), QStringLiteral("--texto"), saida}));
+    const auto r =
+        runCli(args({QStringLiteral("--ordem"), QStringLiteral("12"), QStringLiteral("--texto"), saida}));
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(le(saida), le(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("livro_go.txt"))));
+    EXPECT_EQ(le(saida),
+              le(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("livro_go.txt"))));
 }
 
 TEST_F(LivroCliTest, EscPBytesAreTheBytesOfTheBook)
 {
     const QString saida = QDir(banco.folder()).filePath(QStringLiteral("livro.prn"));
-    const auto r = runCli(args({QStringLiteral("--combustivel"), QStringLiteral("1"), QStringLiteral("--inicio"),
-                                QStringLiteral("40"), QStringLiteral("--saida"), saida}));
+    const auto r =
+        runCli(args({QStringLiteral("--combustivel"), QStringLiteral("1"), QStringLiteral("--inicio"),
+                     QStringLiteral("40"), QStringLiteral("--saida"), saida}));
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
 
     // The same book written in this process.
@@ -89,7 +94,8 @@ TEST_F(LivroCliTest, TheListingHasPageRowColumnStyleAndText)
     EXPECT_EQ(linhas.value(1), QStringLiteral("1\t3\t33\tnegrito\tZERTANDEL (RZT)"));
     // The closing term is page 2 of this job and carries the book's last number.
     EXPECT_TRUE(linhas.contains(QStringLiteral("2\t1\t65\tnormal\tFolha: 7")));
-    EXPECT_TRUE(linhas.contains(QStringLiteral("2\t43\t48\tcondensado\tGasolina C - Comum"))) << r.out.toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("2\t43\t48\tcondensado\tGasolina C - Comum")))
+        << r.out.toStdString();
     for (const QString& l : linhas)
         EXPECT_EQ(l.count(QLatin1Char('\t')), 4) << l.toStdString();
 }
@@ -102,18 +108,23 @@ TEST_F(LivroCliTest, TheWindowsMessagesGoToStderrWithAFailingExit)
         int codigo;
         const char* erro;
     } casos[] = {
-        {{QStringLiteral("--inicio"), QStringLiteral("4x"), QStringLiteral("--itens")}, 1,
+        {{QStringLiteral("--inicio"), QStringLiteral("4x"), QStringLiteral("--itens")},
+         1,
          "Digite um número válido no campo \"Iniciar no nº\""},
         {{QStringLiteral("--itens")}, 0, ""},
-        {{QStringLiteral("--saida"), QStringLiteral("x.prn"), QStringLiteral("--itens")}, 2, "Uso: rzt-cli livro"},
+        {{QStringLiteral("--saida"), QStringLiteral("x.prn"), QStringLiteral("--itens")},
+         2,
+         "Uso: rzt-cli livro"},
         {{}, 2, "Uso: rzt-cli livro"},
-        {{QStringLiteral("--combustivel"), QStringLiteral("99"), QStringLiteral("--itens")}, 2,
+        {{QStringLiteral("--combustivel"), QStringLiteral("99"), QStringLiteral("--itens")},
+         2,
          "Não há combustível de código 99."},
         {{QStringLiteral("--pdf"), QStringLiteral("x.pdf")}, 2, "PDF"},
     };
     for (const Caso& c : casos) {
         const auto r = runCli(args(c.mais));
-        EXPECT_EQ(r.code, c.codigo) << c.mais.join(QLatin1Char(' ')).toStdString() << "\n" << r.err.toStdString();
+        EXPECT_EQ(r.code, c.codigo) << c.mais.join(QLatin1Char(' ')).toStdString() << "\n"
+                                    << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.erro))) << r.err.toStdString();
     }
     QStringList semLancamentos = args({QStringLiteral("--itens")});
@@ -121,7 +132,8 @@ TEST_F(LivroCliTest, TheWindowsMessagesGoToStderrWithAFailingExit)
     semLancamentos[7] = QStringLiteral("30/04/2024");
     const auto r = runCli(semLancamentos);
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Não existem lançamentos a serem impressos!"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Não existem lançamentos a serem impressos!")))
+        << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
 }
 

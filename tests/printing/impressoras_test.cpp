@@ -25,11 +25,11 @@ QByteArray conteudo(const QString& caminho)
 TEST(ModoDaImpressora, TheFirstWordOfTheTableFoundInTheName)
 {
     const std::pair<const char*, ModoImpressora> casos[] = {
-        {"EPSON_LX-300", ModoImpressora::Epson},     {"Epson-Stylus-C45", ModoImpressora::Grafico},
+        {"EPSON_LX-300", ModoImpressora::Epson},       {"Epson-Stylus-C45", ModoImpressora::Grafico},
         {"HP_LaserJet_1020", ModoImpressora::Grafico}, {"OKIDATA_ML320", ModoImpressora::Epson},
-        {"Generico_Texto", ModoImpressora::Epson},   {"rima-xt180", ModoImpressora::Rima},
-        {"Kyocera_PCL6", ModoImpressora::Pcl},       {"Bematech_MP4200", ModoImpressora::Bobina},
-        {"Matricial_da_Loja", ModoImpressora::Epson}, {"Brother_USB", ModoImpressora::Grafico},
+        {"Generico_Texto", ModoImpressora::Epson},     {"rima-xt180", ModoImpressora::Rima},
+        {"Kyocera_PCL6", ModoImpressora::Pcl},         {"Bematech_MP4200", ModoImpressora::Bobina},
+        {"Matricial_da_Loja", ModoImpressora::Epson},  {"Brother_USB", ModoImpressora::Grafico},
     };
     for (const auto& [nome, modo] : casos)
         EXPECT_EQ(ModoDaImpressora(QLatin1String(nome)), modo) << nome;
@@ -42,7 +42,8 @@ TEST(Impressoras, WithoutAPrintServiceThereAreNoPrintersAndNoJob)
     QTemporaryDir vazio;
     const QString servidor = QDir(vazio.path()).filePath(QStringLiteral("nada.sock"));
     EXPECT_TRUE(ListaImpressoras(servidor).isEmpty());
-    EXPECT_THROW(TrabalhoBruto(QStringLiteral("EPSON_LX300"), QStringLiteral("R.Z.T."), servidor), ErroImpressao);
+    EXPECT_THROW(TrabalhoBruto(QStringLiteral("EPSON_LX300"), QStringLiteral("R.Z.T."), servidor),
+                 ErroImpressao);
 }
 
 class ImpressaoBrutaTest : public ::testing::Test

@@ -5,6 +5,7 @@
 
 #include "core/Messages.h"
 #include "data/DataModule.h"
+#include "printing/EscP.h"
 #include "printing/LayoutMatricial.h"
 #include "printing/LivroMatricial.h"
 #include "printing/SaidaMatricial.h"
@@ -40,7 +41,8 @@ QStringList itensDaLinha(const PaginaMatricial& p, int linha)
 {
     QStringList r;
     for (const TextoPosicionado& t : p.textos())
-        if (t.linha == linha) r << QStringLiteral("%1:%2:%3").arg(t.coluna).arg(NomeEstilo(t.estilo), t.texto);
+        if (t.linha == linha)
+            r << QStringLiteral("%1:%2:%3").arg(t.coluna).arg(NomeEstilo(t.estilo), t.texto);
     return r;
 }
 
@@ -106,12 +108,37 @@ TEST_F(LivroMatricialTest, OneFuelPrintsItsNameAndCapacityAndItsDistributorAlone
     LivroMatricial m(*livro, *dm);
     ASSERT_EQ(m.totalPaginas(), 1);
     const PaginaMatricial termo = m.pagina(0);
-    EXPECT_EQ(itensDaLinha(termo, 36), (QStringList{QStringLiteral("4:normal:Distribuidora com a qual opera  "),
-                                                    QStringLiteral("40:normal:Ipiranga Produtos de Petroleo S.A.")}));
+    EXPECT_EQ(itensDaLinha(termo, 36),
+              (QStringList{QStringLiteral("4:normal:Distribuidora com a qual opera  "),
+                           QStringLiteral("40:normal:Ipiranga Produtos de Petroleo S.A.")}));
     // "Capacidade" two rows below the distributors; name before 45, capacity before 68.
     EXPECT_EQ(itensDaLinha(termo, 39), (QStringList{QStringLiteral("24:normal:Oleo Diesel B - Comum"),
                                                     QStringLiteral("63:normal:20000")}));
-    EXPECT_EQ(itensDaLinha(termo, 41).value(0), QStringLiteral("4:normal:Registrado na Junta Comercial sob No.  52200012345"));
+    EXPECT_EQ(itensDaLinha(termo, 41).value(0),
+              QStringLiteral("4:normal:Registrado na Junta Comercial sob No.  52200012345"));
+}
+
+TEST_F(LivroMatricialTest, OnlyTheTickedPartsArePrintedAndNoEmptyPageFollows)
+{
+    test::CenarioLivro cenario(banco);
+    SelecaoLivro s = selecao(cenario.posto, cenario.inicio, cenario.fim);
+    s.fechamento = false;
+    auto livro = prepara(s);
+    ASSERT_TRUE(livro);
+    LivroMatricial comAbertura(*livro, *dm);
+    EXPECT_EQ(comAbertura.totalPaginas(), 6);
+    const QString t = texto(comAbertura);
+    EXPECT_EQ(t.count(QLatin1Char('\f')), 5);
+    EXPECT_TRUE(t.endsWith(QLatin1String("|\n\n\n\n\n\n"))) << "the last daily page ends the text";
+
+    s.abertura = s.lancamentos = false;
+    auto vazio = prepara(s);
+    ASSERT_TRUE(vazio);
+    LivroMatricial nada(*vazio, *dm);
+    EXPECT_EQ(nada.totalPaginas(), 0);
+    QByteArray bytes;
+    EscreveEscP(nada, [&bytes](const QByteArray& b) { bytes += b; });
+    EXPECT_EQ(bytes, escp::inicioTrabalho()) << "an empty job: started and ended";
 }
 
 // Term pages built straight from their data.
@@ -150,14 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, TermoMatricialTest,
     ::testing::Values(
         CasoTermo{"semDistribuidoras", {}, {}, {QStringLiteral("36|") + kCaption, QStringLiteral("37|")}},
-        CasoTermo{"umaSo",
-                  {{QStringLiteral("Gasolina C - Comum, Etanol"), QStringLiteral("Shell")}},
-                  {},
-                  {QStringLiteral("36|") + kCaption + QString(6, QLatin1Char(' ')) + QStringLiteral("Shell")}},
+        CasoTermo{
+            "umaSo",
+            {{QStringLiteral("Gasolina C - Comum, Etanol"), QStringLiteral("Shell")}},
+            {},
+            {QStringLiteral("36|") + kCaption + QString(6, QLatin1Char(' ')) + QStringLiteral("Shell")}},
         // Each entry starts where the last ended plus two; one that does not
         // fit goes to the next row at column 20.
         CasoTermo{"duasQueCabem",
-                  {{QStringLiteral("Gasolina"), QStringLiteral("Shell")}, {QStringLiteral("Diesel"), QStringLiteral("BR")}},
+                  {{QStringLiteral("Gasolina"), QStringLiteral("Shell")},
+                   {QStringLiteral("Diesel"), QStringLiteral("BR")}},
                   {},
                   {QStringLiteral("36|") + kCaption + QString(6, QLatin1Char(' ')) +
                    QStringLiteral("Gasolina : Shell  Diesel : BR")}},
@@ -170,18 +199,19 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("38|") + QString(19, QLatin1Char(' ')) + QStringLiteral("Diesel : BR")}},
         // 80 characters or more: split after the last blank of the first 60,
         // the rest below; the next entry starts a new row.
-        CasoTermo{"longaDividida",
-                  {{QStringLiteral("Gasolina C - Comum, Gasolina C - Aditivada, Gasolina Premium, Oleo Diesel"),
-                    QStringLiteral("Distribuidora")},
-                   {QStringLiteral("GNV"), QStringLiteral("Gas")}},
-                  {},
-                  {QStringLiteral("36|") + kCaption,
-                   QStringLiteral("37|") + QString(19, QLatin1Char(' ')) +
-                       QStringLiteral("Gasolina C - Comum, Gasolina C - Aditivada, Gasolina"),
-                   QStringLiteral("38|") + QString(19, QLatin1Char(' ')) +
-                       QStringLiteral("Premium, Oleo Diesel : Distribuidora"),
-                   QStringLiteral("39|") + QString(19, QLatin1Char(' ')) + QStringLiteral("GNV : Gas"),
-                   QStringLiteral("41|   Capacidade Nominal de armazenamento :")}},
+        CasoTermo{
+            "longaDividida",
+            {{QStringLiteral("Gasolina C - Comum, Gasolina C - Aditivada, Gasolina Premium, Oleo Diesel"),
+              QStringLiteral("Distribuidora")},
+             {QStringLiteral("GNV"), QStringLiteral("Gas")}},
+            {},
+            {QStringLiteral("36|") + kCaption,
+             QStringLiteral("37|") + QString(19, QLatin1Char(' ')) +
+                 QStringLiteral("Gasolina C - Comum, Gasolina C - Aditivada, Gasolina"),
+             QStringLiteral("38|") + QString(19, QLatin1Char(' ')) +
+                 QStringLiteral("Premium, Oleo Diesel : Distribuidora"),
+             QStringLiteral("39|") + QString(19, QLatin1Char(' ')) + QStringLiteral("GNV : Gas"),
+             QStringLiteral("41|   Capacidade Nominal de armazenamento :")}},
         // Condensed description (half a column per character) and the
         // capacity right after it; what does not fit goes to the next row.
         CasoTermo{"capacidadesTransbordam",
@@ -205,10 +235,10 @@ TEST(TermoMatricial, CapacityColumnsAreWhereThePartPutsThem)
                      {QStringLiteral("Etanol Hidratado"), QStringLiteral("5")}};
     const PaginaMatricial p = TermoMatricial(d, Termo::Abertura, 1);
     // h = 9: description from column 4, capacity in columns 14 to 18; next at 4 + 9 + 5 + 3 = 21.
-    EXPECT_EQ(itensDaLinha(p, 39), (QStringList{QStringLiteral("4:condensado:Gasolina C - Comum"),
-                                                QStringLiteral("14:normal:30000"),
-                                                QStringLiteral("21:condensado:Etanol Hidratado"),
-                                                QStringLiteral("30:normal:5")}));
+    EXPECT_EQ(
+        itensDaLinha(p, 39),
+        (QStringList{QStringLiteral("4:condensado:Gasolina C - Comum"), QStringLiteral("14:normal:30000"),
+                     QStringLiteral("21:condensado:Etanol Hidratado"), QStringLiteral("30:normal:5")}));
 }
 
 // Daily pages built straight from a row.
@@ -234,8 +264,10 @@ TEST(LancamentoMatricial, NaturalGasPrintsCubicMetres)
     for (auto [combustivel, unidade] : {std::pair{7, "m3"}, std::pair{1, "litros"}}) {
         r.movimento.combustivel = combustivel;
         const PaginaMatricial p = LancamentoMatricial(r, {}, 2);
-        EXPECT_EQ(itensDaLinha(p, 13).value(1), QStringLiteral("5:negrito:Volume Recebido no dia (em %1)").arg(unidade));
-        EXPECT_EQ(itensDaLinha(p, 21).value(1), QStringLiteral("5:negrito:Volume Vendido no dia (em %1)").arg(unidade));
+        EXPECT_EQ(itensDaLinha(p, 13).value(1),
+                  QStringLiteral("5:negrito:Volume Recebido no dia (em %1)").arg(unidade));
+        EXPECT_EQ(itensDaLinha(p, 21).value(1),
+                  QStringLiteral("5:negrito:Volume Vendido no dia (em %1)").arg(unidade));
     }
 }
 
@@ -257,8 +289,8 @@ TEST(LancamentoMatricial, ADescriptionOf45CharactersIsCondensed)
 TEST(LancamentoMatricial, ObservationsPrintInThreePiecesOf35)
 {
     RegistroLivro r = registro();
-    r.observacoes = QString(35, QLatin1Char('a')) + QString(35, QLatin1Char('b')) + QString(35, QLatin1Char('c')) +
-                    QString(15, QLatin1Char('d'));
+    r.observacoes = QString(35, QLatin1Char('a')) + QString(35, QLatin1Char('b')) +
+                    QString(35, QLatin1Char('c')) + QString(15, QLatin1Char('d'));
     ConfigImpressao config;
     config.impPrecoComb = true;
     config.impVendasPrecoComb = true;
@@ -289,7 +321,7 @@ TEST(LancamentoMatricial, StocksEndBeforeTheBarsOfTheFrame)
     const PaginaMatricial p = LancamentoMatricial(registro(), {}, 2);
     const QString l11 = linhaDoTexto(p, 11);
     const QString l58 = linhaDoTexto(p, 58); // "Fechamento" condensed: five characters more in the text
-    for (int i = 1; i <= 6; ++i) { // column c is l11[c - 1]
+    for (int i = 1; i <= 6; ++i) {           // column c is l11[c - 1]
         EXPECT_EQ(l11.mid(10 * i, 1), QStringLiteral("|")) << i;
         EXPECT_EQ(l11.mid(10 * i - 1, 1), QStringLiteral("0")) << i;
     }
@@ -310,7 +342,8 @@ TEST(LancamentoMatricial, LossesAndGainsCarryNoFloatingPointResidue)
         a = 0;
     r.movimento.tanqueA[0] = 0.1;
     r.movimento.volRec[0] = 0.2;
-    for (auto [fechamento, esperado] : {std::pair{0.3, "0"}, std::pair{0.25, "-0,05"}, std::pair{1e-4, "-0,2999"}}) {
+    for (auto [fechamento, esperado] :
+         {std::pair{0.3, "0"}, std::pair{0.25, "-0,05"}, std::pair{1e-4, "-0,2999"}}) {
         r.totalFechamento = fechamento;
         EXPECT_EQ(itensDaLinha(LancamentoMatricial(r, {}, 2), 41).constLast().section(QLatin1Char(':'), 2),
                   QLatin1String(esperado));
@@ -325,13 +358,15 @@ TEST(LancamentoMatricial, ZeroTotalsPrintZeroAndEmptyCellsStayBlank)
     r.movimento.abertura[0] = 500;
     r.movimento.fechamento[0] = 500;
     const PaginaMatricial p = LancamentoMatricial(r, {}, 2);
-    EXPECT_EQ(linhaDoTexto(p, 11), QStringLiteral("|         |         |         |         |         |         |"
-                                                  "               0  |"));
+    EXPECT_EQ(linhaDoTexto(p, 11),
+              QStringLiteral("|         |         |         |         |         |         |"
+                             "               0  |"));
     EXPECT_EQ(linhaDoTexto(p, 20).right(18), QStringLiteral("|              0 |"));
     EXPECT_EQ(linhaDoTexto(p, 35).right(16), QStringLiteral(":            0 |"));
     // Nozzle 1 has readings but sells nothing: 5.6 stays blank.
-    EXPECT_EQ(linhaDoTexto(p, 25), QStringLiteral("|          |          |        500 |         500 |              |"
-                                                  "              |"));
+    EXPECT_EQ(linhaDoTexto(p, 25),
+              QStringLiteral("|          |          |        500 |         500 |              |"
+                             "              |"));
 }
 
 TEST(LinhasPreco, CashOnlyWhenTheCreditPriceIsZeroAndWrappedAt35)
@@ -345,9 +380,9 @@ TEST(LinhasPreco, CashOnlyWhenTheCreditPriceIsZeroAndWrappedAt35)
     config.impPrecoComb = true;
     EXPECT_EQ(LinhasPreco(r, config), QStringList{QStringLiteral("Vr. Combustível Vista R$ 5,8990")});
     config.impVendasPrecoComb = true;
-    EXPECT_EQ(LinhasPreco(r, config),
-              (QStringList{QStringLiteral("Vr. Combustível Vista R$ 5,8990"),
-                           QStringLiteral("Vr. Vendas Vista 2480L * R$ 5,8990"), QStringLiteral("= R$ 14.629,52")}));
+    EXPECT_EQ(LinhasPreco(r, config), (QStringList{QStringLiteral("Vr. Combustível Vista R$ 5,8990"),
+                                                   QStringLiteral("Vr. Vendas Vista 2480L * R$ 5,8990"),
+                                                   QStringLiteral("= R$ 14.629,52")}));
     EXPECT_EQ(QuebraLinha(QStringLiteral("um dois   tres ") + QString(40, QLatin1Char('x')), 10),
               (QStringList{QStringLiteral("um dois"), QStringLiteral("tres"), QString(10, QLatin1Char('x')),
                            QString(10, QLatin1Char('x')), QString(10, QLatin1Char('x')),
@@ -363,11 +398,11 @@ TEST(ValorVendasDia, EachProductRoundsToFourDecimalsTiesToEven)
         int tipo;
         std::int64_t esperado; // ten-thousandths
     } casos[] = {
-        {1.0001, 0.5, 1, 5000},   // 0.50005 -> 0.5000
-        {1.0003, 0.5, 1, 5002},   // 0.50015 -> 0.5002
-        {2, -3, 1, -60000},       // a negative sale counts
-        {5, 10, 0, 0},            // no price type adds nothing
-        {5, 10, 2, 1000000},      // credit price (here twice the cash price)
+        {1.0001, 0.5, 1, 5000}, // 0.50005 -> 0.5000
+        {1.0003, 0.5, 1, 5002}, // 0.50015 -> 0.5002
+        {2, -3, 1, -60000},     // a negative sale counts
+        {5, 10, 0, 0},          // no price type adds nothing
+        {5, 10, 2, 1000000},    // credit price (here twice the cash price)
     };
     for (const Caso& c : casos) {
         LinhaMovimento m;

@@ -11,8 +11,8 @@
 #include "printing/Livro.h"
 #include "sql/Dataset.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <tuple>
 
 using namespace rzt;
@@ -60,14 +60,16 @@ TEST_F(LivroTest, TheQueryListsTheStationsRowsByDateFuelAndCode)
     std::vector<std::tuple<int, int, qint64>> linhasDoPosto;
     for (int dia = 3; dia >= 1; --dia)
         for (int combustivel : {2, 1})
-            linhasDoPosto.emplace_back(dia, combustivel, banco.addMovement(posto, combustivel, QDate(2024, 5, dia)));
+            linhasDoPosto.emplace_back(dia, combustivel,
+                                       banco.addMovement(posto, combustivel, QDate(2024, 5, dia)));
     linhasDoPosto.emplace_back(3, 1, banco.addMovement(posto, 1, QDate(2024, 5, 3)));
     banco.addMovement(outro, 1, QDate(2024, 5, 2));
     banco.addMovement(posto, 1, QDate(2024, 6, 1));
     std::sort(linhasDoPosto.begin(), linhasDoPosto.end());
     QStringList esperado;
     for (auto [dia, combustivel, codigo] : linhasDoPosto)
-        esperado << QStringLiteral("%1/05 %2 %3").arg(dia, 2, 10, QLatin1Char('0')).arg(combustivel).arg(codigo);
+        esperado
+            << QStringLiteral("%1/05 %2 %3").arg(dia, 2, 10, QLatin1Char('0')).arg(combustivel).arg(codigo);
 
     AbreLancamentos(tb, posto, std::nullopt, QDate(2024, 5, 1), QDate(2024, 5, 31));
     EXPECT_EQ(linhas(), esperado);
@@ -81,19 +83,25 @@ TEST_F(LivroTest, TheQueryTextIsWrittenLineByLine)
     const QStringList l = LinhasLancamentos(7, std::nullopt);
     EXPECT_EQ(l.size(), 49);
     EXPECT_EQ(l.first(), QStringLiteral("SELECT D.*,"));
-    EXPECT_EQ(l[5], QStringLiteral("(IIF(ISNULL(Fechamento1), 0, Fechamento1) - IIF(ISNULL(Abertura1), 0, Abertura1) - "
-                                   "IIF(ISNULL(Afericoes1), 0, Afericoes1)) AS VendasBq1,"));
-    EXPECT_EQ(l[17], QStringLiteral("(IIF(Vendas_Pr1=1, (VendasBq1 * Preco_A), IIF(Vendas_Pr1=2, (VendasBq1 * Preco_B), "
-                                    "0)) +"));
-    EXPECT_EQ(l[18], QStringLiteral(" IIF(Vendas_Pr2=1, (VendasBq2 * Preco_A), IIF(Vendas_Pr2=2, (VendasBq2 * Preco_B), "
-                                    "0)) +"));
+    EXPECT_EQ(l[5], QStringLiteral(
+                        "(IIF(ISNULL(Fechamento1), 0, Fechamento1) - IIF(ISNULL(Abertura1), 0, Abertura1) - "
+                        "IIF(ISNULL(Afericoes1), 0, Afericoes1)) AS VendasBq1,"));
+    EXPECT_EQ(l[17], QStringLiteral(
+                         "(IIF(Vendas_Pr1=1, (VendasBq1 * Preco_A), IIF(Vendas_Pr1=2, (VendasBq1 * Preco_B), "
+                         "0)) +"));
+    EXPECT_EQ(l[18], QStringLiteral(
+                         " IIF(Vendas_Pr2=1, (VendasBq2 * Preco_A), IIF(Vendas_Pr2=2, (VendasBq2 * Preco_B), "
+                         "0)) +"));
     EXPECT_EQ(l[35], QStringLiteral("(IIF(Vendas_Pr1=2, VendasBq1, 0) +"));
     EXPECT_EQ(l[43], QStringLiteral(" IIF(Vendas_Pr9=2, VendasBq9, 0)) AS VendasPrazo,"));
-    EXPECT_EQ(l[44], QStringLiteral(" IIF(D.Data >= #01/01/2010#, IIF((SELECT TOP 1 Estado FROM RZT WHERE Codigo = 7) = "
-                                    "'GO', P.DescrGo, P.Descricao), P.DescrAntiga) AS DescrCombustivel"));
-    EXPECT_EQ(l.mid(45), (QStringList{QStringLiteral("FROM Dados D LEFT JOIN Produtos P ON D.Combustivel = P.Codigo"),
-                                      QStringLiteral("WHERE Posto = 7"), QStringLiteral("AND Data BETWEEN :Ini AND :Fim"),
-                                      QStringLiteral("ORDER BY Data, Combustivel, D.Codigo")}));
+    EXPECT_EQ(l[44], QStringLiteral(
+                         " IIF(D.Data >= #01/01/2010#, IIF((SELECT TOP 1 Estado FROM RZT WHERE Codigo = 7) = "
+                         "'GO', P.DescrGo, P.Descricao), P.DescrAntiga) AS DescrCombustivel"));
+    EXPECT_EQ(
+        l.mid(45),
+        (QStringList{QStringLiteral("FROM Dados D LEFT JOIN Produtos P ON D.Combustivel = P.Codigo"),
+                     QStringLiteral("WHERE Posto = 7"), QStringLiteral("AND Data BETWEEN :Ini AND :Fim"),
+                     QStringLiteral("ORDER BY Data, Combustivel, D.Codigo")}));
     EXPECT_EQ(LinhasLancamentos(7, 16).at(47), QStringLiteral("AND Combustivel = 16"));
 }
 
@@ -102,9 +110,16 @@ TEST_F(LivroTest, TheQueryComputesTheFiguresOfTheRow)
     const qint64 posto = banco.addStation(QStringLiteral("Posto"));
     QVariantMap c = test::CenarioLivro::linha({1000, 2000.5}, {760, 2000.5}, 5, 6,
                                               {{"Vol_Rec1", 100},
-                                               {"Vendas_Pr1", 1}, {"Abertura1", 100}, {"Fechamento1", 350}, {"Afericoes1", 20},
-                                               {"Vendas_Pr2", 2}, {"Abertura2", 10}, {"Fechamento2", 20},
-                                               {"Vendas_Pr3", 0}, {"Abertura3", 0}, {"Fechamento3", 7}});
+                                               {"Vendas_Pr1", 1},
+                                               {"Abertura1", 100},
+                                               {"Fechamento1", 350},
+                                               {"Afericoes1", 20},
+                                               {"Vendas_Pr2", 2},
+                                               {"Abertura2", 10},
+                                               {"Fechamento2", 20},
+                                               {"Vendas_Pr3", 0},
+                                               {"Abertura3", 0},
+                                               {"Fechamento3", 7}});
     banco.addMovement(posto, 1, QDate(2024, 5, 1), c);
     c.remove(QStringLiteral("Tanque_A6"));
     c.remove(QStringLiteral("Tanque_F6"));
@@ -154,9 +169,16 @@ TEST_F(LivroTest, TheDescriptionFollowsTheRowsDateAndTheStationsState)
 
 TEST(ZeroEmBranco, EmptyForEmptyAndZeroElseTheTextUnchanged)
 {
-    const std::pair<const char*, const char*> casos[] = {
-        {"", ""}, {"0", ""}, {"0,00", ""}, {"-0", ""}, {"0,00004", ""}, {"1,5", "1,5"}, {"1,50", "1,50"},
-        {"0,0001", "0,0001"}, {"1.234,5", "1.234,5"}, {"-3", "-3"}};
+    const std::pair<const char*, const char*> casos[] = {{"", ""},
+                                                         {"0", ""},
+                                                         {"0,00", ""},
+                                                         {"-0", ""},
+                                                         {"0,00004", ""},
+                                                         {"1,5", "1,5"},
+                                                         {"1,50", "1,50"},
+                                                         {"0,0001", "0,0001"},
+                                                         {"1.234,5", "1.234,5"},
+                                                         {"-3", "-3"}};
     for (const auto& [entrada, saida] : casos)
         EXPECT_EQ(ZeroEmBranco(QString::fromUtf8(entrada)), QString::fromUtf8(saida)) << entrada;
     EXPECT_THROW(ZeroEmBranco(QStringLiteral("abc")), ErroConversao);
@@ -178,17 +200,18 @@ TEST(Formatos, PricesSalesValuesAndLongDates)
 TEST(Distribuidoras, OneEntryPerDistributorInTheOrderOfTheColumns)
 {
     DadosPosto p;
-    p.distribuidora[1] = QStringLiteral("Shell");  // gasoline
-    p.distribuidora[2] = QStringLiteral("Shell");  // ethanol
-    p.distribuidora[3] = QStringLiteral("BR");     // diesel
-    p.distribuidora[9] = QStringLiteral("Shell");  // premium gasoline, read before 8
-    p.distribuidora[8] = QStringLiteral("shell");  // another distributor: the case counts
+    p.distribuidora[1] = QStringLiteral("Shell"); // gasoline
+    p.distribuidora[2] = QStringLiteral("Shell"); // ethanol
+    p.distribuidora[3] = QStringLiteral("BR");    // diesel
+    p.distribuidora[9] = QStringLiteral("Shell"); // premium gasoline, read before 8
+    p.distribuidora[8] = QStringLiteral("shell"); // another distributor: the case counts
     const auto descricao = [](int codigo) { return QStringLiteral("C%1").arg(codigo); };
     EXPECT_EQ(MontaListaDistribuidoras(p, std::nullopt, descricao),
               (ListaDistribuidoras{{QStringLiteral("C1, C2, C9"), QStringLiteral("Shell")},
                                    {QStringLiteral("C3"), QStringLiteral("BR")},
                                    {QStringLiteral("C8"), QStringLiteral("shell")}}));
-    EXPECT_EQ(MontaListaDistribuidoras(p, 3, descricao), (ListaDistribuidoras{{QStringLiteral("C3"), QStringLiteral("BR")}}));
+    EXPECT_EQ(MontaListaDistribuidoras(p, 3, descricao),
+              (ListaDistribuidoras{{QStringLiteral("C3"), QStringLiteral("BR")}}));
     EXPECT_TRUE(MontaListaDistribuidoras(p, 4, descricao).isEmpty());
 }
 
@@ -228,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoNumeracao{"quarentaSemAbertura", 40, false, true, true, 40, 44, 45, 39, 45},
                       CasoNumeracao{"quarentaSoFechamento", 40, false, false, true, 40, 44, 40, 34, 40},
                       // The book's last number after an opening term with no daily pages.
-                      CasoNumeracao{"quarentaAberturaEFechamento", 40, true, false, true, 41, 45, 46, 40, 46}),
+                      CasoNumeracao{"quarentaAberturaEFechamento", 40, true, false, true, 41, 45, 46, 40,
+                                    46}),
     [](const ::testing::TestParamInfo<CasoNumeracao>& i) { return std::string(i.param.nome); });
 
 TEST_F(LivroTest, ChecksComeInOrderAndStopTheOutput)
@@ -246,15 +270,17 @@ TEST_F(LivroTest, ChecksComeInOrderAndStopTheOutput)
     } casos[] = {
         {"__/__/____", "31/03/2024", true, "", "Selecione o período a ser impresso!", "Atenção",
          MessageIcon::Information},
-        {"01/03/2024", "", true, "", "Selecione o período a ser impresso!", "Atenção", MessageIcon::Information},
-        {"01/03/2024", "31/03/2024", false, "", "Não foi selecionado nenhum posto!", "Erro!", MessageIcon::Information},
+        {"01/03/2024", "", true, "", "Selecione o período a ser impresso!", "Atenção",
+         MessageIcon::Information},
+        {"01/03/2024", "31/03/2024", false, "", "Não foi selecionado nenhum posto!", "Erro!",
+         MessageIcon::Information},
         // No rows in the period: that message comes before the one on the number.
         {"01/04/2024", "30/04/2024", true, "4x", "Não existem lançamentos a serem impressos!", "Atenção",
          MessageIcon::Information},
-        {"01/03/2024", "31/03/2024", true, "4x", "Digite um número válido no campo \"Iniciar no nº\"", "Atenção",
-         MessageIcon::Error},
-        {"01/03/2024", "31/03/2024", true, "99999999999", "Digite um número válido no campo \"Iniciar no nº\"",
+        {"01/03/2024", "31/03/2024", true, "4x", "Digite um número válido no campo \"Iniciar no nº\"",
          "Atenção", MessageIcon::Error},
+        {"01/03/2024", "31/03/2024", true, "99999999999",
+         "Digite um número válido no campo \"Iniciar no nº\"", "Atenção", MessageIcon::Error},
         {"31/02/2024", "31/03/2024", true, "", "\"31/02/2024\" não é uma data válida.", "Atenção",
          MessageIcon::Information},
     };
@@ -271,8 +297,8 @@ TEST_F(LivroTest, ChecksComeInOrderAndStopTheOutput)
     }
     // Another station's rows are not this one's.
     mensagens.clear();
-    EXPECT_FALSE(PreparaLivro(*dm, tb, selecao(cenario.outroPosto, QStringLiteral("01/03/2024"),
-                                                QStringLiteral("01/03/2024"))));
+    EXPECT_FALSE(PreparaLivro(
+        *dm, tb, selecao(cenario.outroPosto, QStringLiteral("01/03/2024"), QStringLiteral("01/03/2024"))));
     EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Não existem lançamentos a serem impressos!")});
 }
 
@@ -302,7 +328,8 @@ TEST_F(LivroTest, ABookStartingOn1January2010UsesTheOldNamesForTheTerms)
     banco.addMovement(posto, 2, QDate(2010, 1, 2));
     for (auto [de, esperado] : {std::pair{"01/01/2010", &Combustivel::descrAntiga},
                                 std::pair{"02/01/2010", &Combustivel::descrGO}}) {
-        ASSERT_TRUE(PreparaLivro(*dm, tb, selecao(posto, QLatin1String(de), QStringLiteral("31/01/2010")))) << de;
+        ASSERT_TRUE(PreparaLivro(*dm, tb, selecao(posto, QLatin1String(de), QStringLiteral("31/01/2010"))))
+            << de;
         EXPECT_EQ(dm->descricao(2), CombustivelPorCodigo(2)->*esperado) << de;
     }
 }

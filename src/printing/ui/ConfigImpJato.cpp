@@ -26,8 +26,9 @@ TfrmConfigImpJato::TfrmConfigImpJato(QWidget* parent) : QDialog(parent), m_q(dmP
 {
     setObjectName(QStringLiteral("frmConfigImpJato"));
     setWindowTitle(QStringLiteral("Configurações de impressão R.Z.T. Jato/Laser"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     auto* raiz = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
@@ -93,7 +94,8 @@ TfrmConfigImpJato::TfrmConfigImpJato(QWidget* parent) : QDialog(parent), m_q(dmP
             seEsq->setValue(kMargens - v);
         });
     });
-    connect(cbImpPreco, &QCheckBox::toggled, this, [this](bool v) { guarded([this, v] { grava("ImpPrecoComb", v); }); });
+    connect(cbImpPreco, &QCheckBox::toggled, this,
+            [this](bool v) { guarded([this, v] { grava("ImpPrecoComb", v); }); });
     connect(RzDBCheckBox1, &QCheckBox::toggled, this,
             [this](bool v) { guarded([this, v] { grava("ImpVendasPrecoComb", v); }); });
     connect(ToolButton1, &QToolButton::clicked, this, [this] { guarded([this] { ToolButton1Click(); }); });

@@ -188,7 +188,8 @@ TfrmImpressao::TfrmImpressao(QWidget* parent) : QWidget(parent)
     dtDataInicial->setText(QDate(hoje.year(), hoje.month(), 1).toString(kFormatoData));
     dtDataFinal->setText(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()).toString(kFormatoData));
     rbLaserClick();
-    connect(cblkPosto, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { cblkPostoClick(); }); });
+    connect(cblkPosto, &QComboBox::currentIndexChanged, this,
+            [this] { guarded([this] { cblkPostoClick(); }); });
 
     setFixedSize(sizeHint().expandedTo(QSize(357, 341)));
 }
@@ -244,9 +245,10 @@ void TfrmImpressao::ImprimeLivro(char modo)
     auto livro = PreparaLivro(*dm, *m_tbLancamentos, selecao());
     if (!livro) return;
     if (!rbMatricial->isChecked()) {
-        showMessage(QStringLiteral("A impressão em Jato de Tinta / Laser ainda não está disponível nesta versão. "
-                                   "Selecione \"Matricial\"."),
-                    QStringLiteral("Atenção"), MessageIcon::Information);
+        showMessage(
+            QStringLiteral("A impressão em Jato de Tinta / Laser ainda não está disponível nesta versão. "
+                           "Selecione \"Matricial\"."),
+            QStringLiteral("Atenção"), MessageIcon::Information);
         return;
     }
     LivroMatricial matricial(*livro, *dm);

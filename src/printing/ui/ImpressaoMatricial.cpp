@@ -86,7 +86,8 @@ QString TfrmEscolheImpressora::escolhida() const
 void TfrmEscolheImpressora::mostraModo()
 {
     const QString nome = escolhida();
-    lblModo->setText(nome.isEmpty() ? QString() : QStringLiteral("Modo: ") + nomeDoModo(ModoDaImpressora(nome)));
+    lblModo->setText(nome.isEmpty() ? QString()
+                                    : QStringLiteral("Modo: ") + nomeDoModo(ModoDaImpressora(nome)));
 }
 
 EscolhaDeImpressora& escolhaDeImpressora()
@@ -129,24 +130,26 @@ void ImprimeMatricial(QWidget* parent, LivroMatricial& livro)
 {
     const QList<Impressora> impressoras = ListaImpressoras(servidorDeImpressao());
     if (impressoras.isEmpty()) {
-        showMessage(QStringLiteral("Nenhuma impressora foi encontrada. Verifique se o serviço de impressão (CUPS) "
-                                   "está funcionando e se há uma impressora instalada."),
-                    QStringLiteral("Atenção"), MessageIcon::Warning);
+        showMessage(
+            QStringLiteral("Nenhuma impressora foi encontrada. Verifique se o serviço de impressão (CUPS) "
+                           "está funcionando e se há uma impressora instalada."),
+            QStringLiteral("Atenção"), MessageIcon::Warning);
         return;
     }
     const std::optional<QString> nome = escolhaDeImpressora()(parent, impressoras);
     if (!nome) return;
     const ModoImpressora modo = ModoDaImpressora(*nome);
     if (modo == ModoImpressora::Bobina) {
-        showMessage(QStringLiteral("A impressora %1 é de bobina de 40 colunas e não imprime o livro de 80 colunas. "
-                                   "Escolha outra impressora.")
-                        .arg(*nome),
-                    QStringLiteral("Atenção"), MessageIcon::Warning);
+        showMessage(
+            QStringLiteral("A impressora %1 é de bobina de 40 colunas e não imprime o livro de 80 colunas. "
+                           "Escolha outra impressora.")
+                .arg(*nome),
+            QStringLiteral("Atenção"), MessageIcon::Warning);
         return;
     }
 
-    QProgressDialog progresso(QStringLiteral("Imprimindo o livro em %1...").arg(*nome), QStringLiteral("Cancelar"),
-                              0, livro.totalPaginas(), parent);
+    QProgressDialog progresso(QStringLiteral("Imprimindo o livro em %1...").arg(*nome),
+                              QStringLiteral("Cancelar"), 0, livro.totalPaginas(), parent);
     progresso.setWindowTitle(QStringLiteral("R.Z.T."));
     progresso.setWindowModality(Qt::WindowModal);
     progresso.setMinimumDuration(400);

@@ -71,8 +71,8 @@ TfrmVisualizaMatricial::TfrmVisualizaMatricial(LivroMatricial& livro, QWidget* p
     raiz->setSpacing(0);
     auto* barra = new QHBoxLayout;
     barra->setContentsMargins(6, 4, 6, 4);
-    const auto botao = [this, barra](QToolButton*& b, const char* nome, const QString& texto, const QString& dica,
-                                     QStyle::StandardPixmap icone) {
+    const auto botao = [this, barra](QToolButton*& b, const char* nome, const QString& texto,
+                                     const QString& dica, QStyle::StandardPixmap icone) {
         b = new QToolButton;
         b->setObjectName(QLatin1String(nome));
         b->setText(texto);
@@ -141,8 +141,11 @@ TfrmVisualizaMatricial::TfrmVisualizaMatricial(LivroMatricial& livro, QWidget* p
     liga(btInteira, [](TfrmVisualizaMatricial* w) { w->paginaInteira(); });
     liga(btImprimir, [](TfrmVisualizaMatricial* w) { w->imprime(); });
     connect(btFechar, &QToolButton::clicked, this, &QDialog::reject);
-    connect(sePagina, &QSpinBox::valueChanged, this,
-            [this](int v) { guarded([this, v] { if (v - 1 != m_atual) mostraPagina(v - 1); }); });
+    connect(sePagina, &QSpinBox::valueChanged, this, [this](int v) {
+        guarded([this, v] {
+            if (v - 1 != m_atual) mostraPagina(v - 1);
+        });
+    });
 
     const int total = m_livro.totalPaginas();
     sePagina->setRange(total > 0 ? 1 : 0, total);
@@ -189,8 +192,14 @@ void TfrmVisualizaMatricial::aplicaZoom(double zoom)
     atualizaBotoes();
 }
 
-void TfrmVisualizaMatricial::zoomMais() { aplicaZoom(folha->zoom() * 1.25); }
-void TfrmVisualizaMatricial::zoomMenos() { aplicaZoom(folha->zoom() / 1.25); }
+void TfrmVisualizaMatricial::zoomMais()
+{
+    aplicaZoom(folha->zoom() * 1.25);
+}
+void TfrmVisualizaMatricial::zoomMenos()
+{
+    aplicaZoom(folha->zoom() / 1.25);
+}
 
 void TfrmVisualizaMatricial::larguraDaPagina()
 {
@@ -272,7 +281,8 @@ void VisualizaMatricial(QWidget* parent, LivroMatricial& livro)
 {
     // A window of an earlier book may still wait for its deletion.
     delete frmVisualizaMatricial.data();
-    AbreForm(frmVisualizaMatricial, true, [parent, &livro] { return new TfrmVisualizaMatricial(livro, parent); });
+    AbreForm(frmVisualizaMatricial, true,
+             [parent, &livro] { return new TfrmVisualizaMatricial(livro, parent); });
 }
 
 } // namespace rzt::ui

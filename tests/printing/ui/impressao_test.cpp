@@ -67,8 +67,9 @@ class ImpressaoTest : public QObject
 
     QString config()
     {
-        return banco->rows(QStringLiteral("SELECT MargemDir, MargemEsq, ImpPrecoComb, ImpVendasPrecoComb FROM "
-                                          "ConfigImp"))
+        return banco
+            ->rows(QStringLiteral("SELECT MargemDir, MargemEsq, ImpPrecoComb, ImpVendasPrecoComb FROM "
+                                  "ConfigImp"))
             .join(QLatin1Char(';'));
     }
 
@@ -113,7 +114,8 @@ private Q_SLOTS:
         QCOMPARE(frm->cblkPosto->count(), 1);
         QCOMPARE(frm->lkCombustivel->currentText(), QStringLiteral(" Todos Combustíveis"));
         QCOMPARE(frm->lkCombustivel->currentData().toInt(), 0);
-        QVERIFY(frm->ckAbertura->isChecked() && frm->ckLancamentos->isChecked() && frm->ckFechamento->isChecked());
+        QVERIFY(frm->ckAbertura->isChecked() && frm->ckLancamentos->isChecked() &&
+                frm->ckFechamento->isChecked());
         QCOMPARE(frm->dtData->text(), QStringLiteral("10/02/2024"));
         QCOMPARE(frm->dtDataInicial->text(), QStringLiteral("01/02/2024"));
         QCOMPARE(frm->dtDataFinal->text(), QStringLiteral("29/02/2024"));
@@ -136,7 +138,8 @@ private Q_SLOTS:
         QVERIFY(frm->lkCombustivel->currentText() != etanol);
         frm->cblkPosto->setCurrentIndex(frm->cblkPosto->findData(sp));
         QCOMPARE(frm->lkCombustivel->currentText(), etanol);
-        QCOMPARE(frm->selecao().textoPosto, QStringLiteral("%1 - A Paulista").arg(sp, 3, 10, QLatin1Char('0')));
+        QCOMPARE(frm->selecao().textoPosto,
+                 QStringLiteral("%1 - A Paulista").arg(sp, 3, 10, QLatin1Char('0')));
     }
 
     void verificacoesAntesDeImprimir()
@@ -150,7 +153,8 @@ private Q_SLOTS:
         frm->dtDataFinal->setText(QStringLiteral("30042024"));
         mensagens.clear();
         frm->btVisualizar->click();
-        QCOMPARE(mensagens.texts(), QStringList{QStringLiteral("Não existem lançamentos a serem impressos!")});
+        QCOMPARE(mensagens.texts(),
+                 QStringList{QStringLiteral("Não existem lançamentos a serem impressos!")});
         frm->dtDataInicial->clear();
         mensagens.clear();
         frm->btImprime->click();
@@ -302,6 +306,24 @@ private Q_SLOTS:
         c->ToolButton1->click();
         c->btRestaura->click();
         QCOMPARE(config(), padrao);
+    }
+
+    void gravacaoQueFalhaDeixaAJanelaAberta()
+    {
+        auto* c = new TfrmConfigImpJato;
+        frmConfigImpJato = c;
+        c->show();
+        c->seEsq->setValue(12);
+        dm->qrConfigImp().field(QStringLiteral("MargemDir")).setValue(300);
+        c->btRestaura->click();
+        QCOMPARE(mensagens.requests().size(), 1);
+        QCOMPARE(mensagens.requests().first().title, QStringLiteral("Erro"));
+        QVERIFY(c->isVisible());
+        QCOMPARE(dm->qrConfigImp().state(), sql::DatasetState::Edit);
+        QCOMPARE(c->seEsq->value(), 12);
+        QCOMPARE(config(), QStringLiteral("5|15|0|0"));
+        c->btCopia->click();
+        QCOMPARE(dm->qrConfigImp().state(), sql::DatasetState::Browse);
     }
 
     void menusDaJanelaPrincipal()
