@@ -6,6 +6,9 @@
 // calibration, a loss, a gain, 120 characters of observations), and the
 // print configuration with both block-11 switches on.
 
+#include "core/Messages.h"
+#include "printing/Livro.h"
+#include "sql/Dataset.h"
 #include "support/TestDatabase.h"
 
 #include <QDate>
@@ -13,6 +16,28 @@
 #include <ostream>
 
 namespace rzt::test {
+
+// A test database with its data module, the messages recorded and the
+// window's movement query.
+struct BancoDoLivro
+{
+    TestDatabase banco;
+    std::unique_ptr<TdmPrincipal> dm = banco.dataModule();
+    RecordingMessageSink mensagens;
+    ScopedMessageSink sink{&mensagens};
+    sql::Dataset tb{dm->Banco()};
+};
+
+// What the window's controls give for a station and a period of all fuels.
+inline SelecaoLivro SelecaoDoPosto(qint64 posto, const QString& de, const QString& ate)
+{
+    SelecaoLivro s;
+    s.posto = posto;
+    s.textoPosto = QStringLiteral("%1 - Posto").arg(posto, 3, 10, QLatin1Char('0'));
+    s.dataInicial = de;
+    s.dataFinal = ate;
+    return s;
+}
 
 struct CenarioLivro
 {

@@ -24,10 +24,9 @@ QByteArray le(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(sem arquivo)");
 }
 
-class LivroCliTest : public ::testing::Test
+class LivroCliTest : public ::testing::Test, public test::BancoDoLivro
 {
 protected:
-    test::TestDatabase banco;
     test::CenarioLivro cenario{banco};
 
     QStringList args(const QStringList& mais)
@@ -60,17 +59,10 @@ TEST_F(LivroCliTest, EscPBytesAreTheBytesOfTheBook)
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
 
     // The same book written in this process.
-    auto dm = banco.dataModule();
-    RecordingMessageSink mensagens;
-    ScopedMessageSink sink(&mensagens);
-    sql::Dataset tb(dm->Banco());
-    SelecaoLivro s;
-    s.posto = cenario.posto;
-    s.textoPosto = QStringLiteral("posto");
+    SelecaoLivro s =
+        test::SelecaoDoPosto(cenario.posto, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
     s.combustivel = 1;
     s.textoCombustivel = QStringLiteral("Gasolina C - Comum");
-    s.dataInicial = QStringLiteral("01/03/2024");
-    s.dataFinal = QStringLiteral("31/03/2024");
     s.numeracao = QStringLiteral("40");
     auto livro = PreparaLivro(*dm, tb, s);
     ASSERT_TRUE(livro);

@@ -70,20 +70,13 @@ TEST_F(ImpressaoBrutaTest, TheJobsBytesAreTheBooksBytes)
     ASSERT_EQ(impressoras.size(), 1);
     EXPECT_EQ(impressoras[0].nome, fila);
 
-    test::TestDatabase banco;
-    test::CenarioLivro cenario(banco);
-    auto dm = banco.dataModule();
-    RecordingMessageSink mensagens;
-    ScopedMessageSink sink(&mensagens);
-    sql::Dataset tb(dm->Banco());
-    SelecaoLivro s;
-    s.posto = cenario.posto;
-    s.textoPosto = QStringLiteral("posto");
-    s.dataInicial = QStringLiteral("01/03/2024");
-    s.dataFinal = QStringLiteral("31/03/2024");
-    auto livro = PreparaLivro(*dm, tb, s);
+    test::BancoDoLivro b;
+    test::CenarioLivro cenario(b.banco);
+    auto livro = PreparaLivro(
+        *b.dm, b.tb,
+        test::SelecaoDoPosto(cenario.posto, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")));
     ASSERT_TRUE(livro);
-    LivroMatricial m(*livro, *dm);
+    LivroMatricial m(*livro, *b.dm);
     QByteArray esperado;
     EscreveEscP(m, [&esperado](const QByteArray& b) { esperado += b; });
 

@@ -51,23 +51,13 @@ QString linhaDoTexto(const PaginaMatricial& p, int linha)
     return TextoDaLinha(ComponeLinha(p, linha));
 }
 
-class LivroMatricialTest : public ::testing::Test
+class LivroMatricialTest : public ::testing::Test, public test::BancoDoLivro
 {
 protected:
-    test::TestDatabase banco;
-    std::unique_ptr<TdmPrincipal> dm = banco.dataModule();
-    RecordingMessageSink mensagens;
-    ScopedMessageSink sink{&mensagens};
-    sql::Dataset tb{dm->Banco()};
-
     SelecaoLivro selecao(qint64 posto, const QDate& de, const QDate& ate)
     {
-        SelecaoLivro s;
-        s.posto = posto;
-        s.textoPosto = QStringLiteral("posto");
-        s.dataInicial = de.toString(QStringLiteral("dd/MM/yyyy"));
-        s.dataFinal = ate.toString(QStringLiteral("dd/MM/yyyy"));
-        return s;
+        return test::SelecaoDoPosto(posto, de.toString(QStringLiteral("dd/MM/yyyy")),
+                                    ate.toString(QStringLiteral("dd/MM/yyyy")));
     }
 
     std::optional<LivroPreparado> prepara(const SelecaoLivro& s) { return PreparaLivro(*dm, tb, s); }

@@ -19,23 +19,12 @@ using namespace rzt;
 
 namespace {
 
-class LivroTest : public ::testing::Test
+class LivroTest : public ::testing::Test, public test::BancoDoLivro
 {
 protected:
-    test::TestDatabase banco;
-    std::unique_ptr<TdmPrincipal> dm = banco.dataModule();
-    RecordingMessageSink mensagens;
-    ScopedMessageSink sink{&mensagens};
-    sql::Dataset tb{dm->Banco()};
-
     SelecaoLivro selecao(qint64 posto, const QString& de, const QString& ate)
     {
-        SelecaoLivro s;
-        s.posto = posto;
-        s.textoPosto = QStringLiteral("001 - Posto");
-        s.dataInicial = de;
-        s.dataFinal = ate;
-        return s;
+        return test::SelecaoDoPosto(posto, de, ate);
     }
 
     // Date, fuel and code of every row of the open query.

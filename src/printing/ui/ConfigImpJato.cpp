@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "printing/Livro.h"
+#include "printing/ui/BotaoDeBarra.h"
 #include "sql/Dataset.h"
 #include "widgets/Application.h"
 
@@ -32,24 +33,13 @@ TfrmConfigImpJato::TfrmConfigImpJato(QWidget* parent) : QDialog(parent), m_q(dmP
 
     auto* raiz = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
-    const auto botao = [this, barra](QToolButton*& b, const char* nome, const QString& texto,
-                                     QStyle::StandardPixmap icone) {
-        b = new QToolButton;
-        b->setObjectName(QLatin1String(nome));
-        b->setText(texto);
-        b->setIcon(style()->standardIcon(icone));
-        b->setIconSize(QSize(24, 24));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setAutoRaise(true);
-        b->setMinimumWidth(80);
-        barra->addWidget(b);
-    };
-    botao(ToolButton1, "ToolButton1", QStringLiteral("Restaura Padrões"), QStyle::SP_BrowserReload);
+    ToolButton1 =
+        BotaoDeBarra(barra, "ToolButton1", QStringLiteral("Restaura Padrões"), QStyle::SP_BrowserReload);
     auto* separador = new QFrame;
     separador->setFrameShape(QFrame::VLine);
     barra->addWidget(separador);
-    botao(btRestaura, "btRestaura", QStringLiteral("&Gravar"), QStyle::SP_DialogSaveButton);
-    botao(btCopia, "btCopia", QStringLiteral("&Cancelar"), QStyle::SP_DialogCancelButton);
+    btRestaura = BotaoDeBarra(barra, "btRestaura", QStringLiteral("&Gravar"), QStyle::SP_DialogSaveButton);
+    btCopia = BotaoDeBarra(barra, "btCopia", QStringLiteral("&Cancelar"), QStyle::SP_DialogCancelButton);
     barra->addStretch();
     raiz->addLayout(barra);
 

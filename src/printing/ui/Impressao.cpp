@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "data/DataModule.h"
 #include "printing/LivroMatricial.h"
+#include "printing/ui/BotaoDeBarra.h"
 #include "printing/ui/ImpressaoMatricial.h"
 #include "printing/ui/VisualizaMatricial.h"
 #include "sql/Dataset.h"
@@ -68,23 +69,11 @@ TfrmImpressao::TfrmImpressao(QWidget* parent) : QWidget(parent)
     auto* raiz = new QVBoxLayout(this);
     raiz->setSpacing(4);
     auto* barra = new QHBoxLayout;
-    const auto botao = [this, barra](QToolButton*& b, const char* nome, const QString& texto,
-                                     QStyle::StandardPixmap icone) {
-        b = new QToolButton;
-        b->setObjectName(QLatin1String(nome));
-        b->setText(texto);
-        b->setIcon(style()->standardIcon(icone));
-        b->setIconSize(QSize(24, 24));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setAutoRaise(true);
-        b->setMinimumWidth(64);
-        b->setFocusPolicy(Qt::NoFocus);
-        barra->addWidget(b);
-    };
-    botao(btImprime, "btImprime", QStringLiteral("&Imprimir"), QStyle::SP_DialogApplyButton);
-    botao(btVisualizar, "btVisualizar", QStringLiteral("&Visualizar"), QStyle::SP_FileDialogContentsView);
-    botao(btnArquivo, "btnArquivo", QStringLiteral("PDF"), QStyle::SP_DialogSaveButton);
-    botao(btFechar, "btFechar", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
+    btImprime = BotaoDeBarra(barra, "btImprime", QStringLiteral("&Imprimir"), QStyle::SP_DialogApplyButton);
+    btVisualizar =
+        BotaoDeBarra(barra, "btVisualizar", QStringLiteral("&Visualizar"), QStyle::SP_FileDialogContentsView);
+    btnArquivo = BotaoDeBarra(barra, "btnArquivo", QStringLiteral("PDF"), QStyle::SP_DialogSaveButton);
+    btFechar = BotaoDeBarra(barra, "btFechar", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
     barra->addStretch();
     raiz->addLayout(barra);
 

@@ -2,6 +2,7 @@
 
 #include "printing/DesenhoMatricial.h"
 #include "printing/LivroMatricial.h"
+#include "printing/ui/BotaoDeBarra.h"
 #include "printing/ui/ImpressaoMatricial.h"
 #include "widgets/AbreForm.h"
 #include "widgets/Application.h"
@@ -71,18 +72,9 @@ TfrmVisualizaMatricial::TfrmVisualizaMatricial(LivroMatricial& livro, QWidget* p
     raiz->setSpacing(0);
     auto* barra = new QHBoxLayout;
     barra->setContentsMargins(6, 4, 6, 4);
-    const auto botao = [this, barra](QToolButton*& b, const char* nome, const QString& texto,
-                                     const QString& dica, QStyle::StandardPixmap icone) {
-        b = new QToolButton;
-        b->setObjectName(QLatin1String(nome));
-        b->setText(texto);
-        b->setToolTip(dica);
-        b->setIcon(style()->standardIcon(icone));
-        b->setIconSize(QSize(22, 22));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        barra->addWidget(b);
+    const auto botao = [barra](QToolButton*& b, const char* nome, const QString& texto, const QString& dica,
+                               QStyle::StandardPixmap icone) {
+        b = BotaoDeBarra(barra, nome, texto, icone, dica);
     };
     botao(btPrimeira, "btPrimeira", QStringLiteral("Primeira"), QStringLiteral("Primeira página (Home)"),
           QStyle::SP_MediaSkipBackward);
