@@ -7,8 +7,9 @@ PACOTES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n qt6-gtk-platformtheme
   libsqlcipher-dev sqlcipher
-  libdeflate-dev libzip-dev libcups2-dev
   qtkeychain-qt6-dev libsodium-dev
+  libdeflate-dev libzip-dev libcups2-dev zlib1g-dev
+  cups cups-client cups-daemon cups-core-drivers
   libgtest-dev
   fonts-liberation
   xvfb xauth imagemagick poppler-utils

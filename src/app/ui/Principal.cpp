@@ -13,6 +13,8 @@
 #include "data/DataModule.h"
 #include "maintenance/ui/Backup.h"
 #include "movement/ui/Lancamentos.h"
+#include "printing/ui/ConfigImpJato.h"
+#include "printing/ui/Impressao.h"
 #include "stations/ui/Postos.h"
 #include "update/ui/VerificaAtualizacao.h"
 
@@ -81,7 +83,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     addMenuAction(arquivo, QStringLiteral("Sair1"), QStringLiteral("Sair"), [this] { Sair1Click(); });
 
     QMenu* relatorios = menuBar()->addMenu(QStringLiteral("Relatórios"));
-    addMenuAction(relatorios, QStringLiteral("Zertandel1"), QStringLiteral("Zertandel"));
+    addMenuAction(relatorios, QStringLiteral("Zertandel1"), QStringLiteral("Zertandel"),
+                  [] { AbreForm(frmImpressao, false); });
     addMenuAction(relatorios, QStringLiteral("SaldodeCombustveis1"), QStringLiteral("Saldo de Combustíveis"));
     addMenuAction(relatorios, QStringLiteral("SaldodeVendas1"), QStringLiteral("Saldo de Vendas"));
     addMenuAction(relatorios, QStringLiteral("SaldodeRecebimentos1"), QStringLiteral("Saldo de Recebimentos"));
@@ -91,7 +94,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     m_mnuAparencia->setObjectName(QStringLiteral("mnuAparencia"));
     addMenuAction(ferramentas, QStringLiteral("Backup1"), QStringLiteral("Backup"), [this] { Backup1Click(); });
     addMenuAction(ferramentas, QStringLiteral("ConfigurarMargensdoRZTJatoLaser1"),
-                  QStringLiteral("Configurar Impressão"));
+                  QStringLiteral("Configurar Impressão"),
+                  [this] { AbreForm(frmConfigImpJato, true, [this] { return new TfrmConfigImpJato(this); }); });
     addMenuAction(ferramentas, QStringLiteral("ParmetrosdoSistema1"), QStringLiteral("Parâmetros do Sistema"),
                   [this] { AbreForm(frmParametros, true, [this] { return new TfrmParametros(dialogParent(this)); }); });
     ferramentas->addSeparator();
@@ -144,8 +148,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
                   QStringLiteral("Sair1"), QStyle::SP_DialogCloseButton);
 
     // Windows that later modules provide stay disabled until they are wired.
-    for (const char* name : {"Zertandel1", "SaldodeCombustveis1", "SaldodeVendas1", "SaldodeRecebimentos1",
-                             "ConfigurarMargensdoRZTJatoLaser1", "ReprocessaValorAcumulado1", "ReprocessaSaldos1",
+    for (const char* name : {"SaldodeCombustveis1", "SaldodeVendas1", "SaldodeRecebimentos1",
+                             "ReprocessaValorAcumulado1", "ReprocessaSaldos1",
                              "ReprocessaVendas1", "LimpaBancodeDados1", "ReparareCompactar1",
                              "Excluircasasdecimais1"})
         action(QString::fromLatin1(name))->setEnabled(false);

@@ -73,11 +73,11 @@ private Q_SLOTS:
         QCOMPARE(main->action("Calculador1")->shortcut(), QKeySequence(Qt::Key_F9));
         QCOMPARE(main->action("ToolButton2")->text(), QStringLiteral("Imprime Livro"));
         QCOMPARE(main->action("ToolButton2")->toolTip(), QStringLiteral("Impressão do Movimento"));
-        // A tool button follows its menu item: both disabled until the window exists.
-        QVERIFY(!main->action("Zertandel1")->isEnabled());
-        QVERIFY(!main->action("ToolButton2")->isEnabled());
-        main->action("Zertandel1")->setEnabled(true);
+        // A tool button follows its menu item.
+        QVERIFY(main->action("Zertandel1")->isEnabled());
         QVERIFY(main->action("ToolButton2")->isEnabled());
+        main->action("Zertandel1")->setEnabled(false);
+        QVERIFY(!main->action("ToolButton2")->isEnabled());
         QVERIFY(main->action("Sobre2")->isEnabled());
         QVERIFY(main->action("Sair1")->isEnabled());
         QVERIFY(main->statusDate()->text().contains(QRegularExpression("\\d\\d/\\d\\d/\\d{4}")));
