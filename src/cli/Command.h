@@ -5,7 +5,9 @@
 //   static const rzt::cli::Registration reg{"nome", "uso", "descrição", &funcao};
 //
 // A command gets its arguments (without the program and command names) and
-// gives the process exit code. Errors go to stderr.
+// gives the process exit code. Errors go to stderr. A command that lays out
+// or draws pages (a PDF) registers with `desenha`: it runs in a graphic
+// application, drawn off screen, for the fonts.
 
 #include <QStringList>
 #include <functional>
@@ -20,15 +22,18 @@ struct CommandInfo
     QString usage;
     QString description;
     CommandFunction function = nullptr;
+    bool desenha = false;
 };
 
 std::map<QString, CommandInfo>& commands();
 
 struct Registration
 {
-    Registration(const char* name, const char* usage, const char* description, CommandFunction f)
+    Registration(const char* name, const char* usage, const char* description, CommandFunction f,
+                 bool desenha = false)
     {
-        commands()[QString::fromUtf8(name)] = {QString::fromUtf8(usage), QString::fromUtf8(description), f};
+        commands()[QString::fromUtf8(name)] = {QString::fromUtf8(usage), QString::fromUtf8(description), f,
+                                               desenha};
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "data/DataModule.h"
 #include "printing/Livro.h"
-#include "printing/ui/BotaoDeBarra.h"
+#include "pages/ui/BotaoDeBarra.h"
 #include "sql/Dataset.h"
 #include "widgets/Application.h"
 

@@ -1,4 +1,4 @@
-#include "printing/ui/BotaoDeBarra.h"
+#include "pages/ui/BotaoDeBarra.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The buttons of the printing windows' tool bars: caption under the icon,
+// The buttons of the printing and report windows' tool bars: caption under the icon,
 // flat, and never taking the keyboard, so that the control being typed in
 // keeps it (the "&" letter of the caption is the Alt shortcut).
 
