@@ -1,5 +1,8 @@
 #include "maintenance/RestauraBanco.h"
 
+#include "maintenance/ArchiveBytes.h"
+#include "maintenance/Faults.h"
+#include "maintenance/SubstituiBanco.h"
 #include "maintenance/archive/BackupFile.h"
 #include "support/TestDatabase.h"
 
@@ -31,6 +34,29 @@ QStringList stations(const QString& path)
     sql::Database db;
     db.open(path, TestDatabase().password());
     return TestDatabase::rows(db, "SELECT Nome FROM RZT ORDER BY Codigo");
+}
+
+// The database as a killed program leaves it: a station renamed and a table
+// filled in a transaction never committed, the changes spilled into the file
+// and the hot journal beside it to undo them.
+void leaveHotJournal(const QString& path, const QString& password)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        sql::Database db;
+        db.open(path, password);
+        db.executeNative("PRAGMA cache_size = 5");
+        db.beginTransaction();
+        db.executeNative("UPDATE RZT SET Nome = 'Meio Gravado'");
+        db.executeNative("CREATE TABLE Enchimento (t BLOB)");
+        db.executeNative("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 300) "
+                         "INSERT INTO Enchimento SELECT randomblob(500) FROM c");
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_GT(QFileInfo(path + "-journal").size(), 0);
 }
 
 // The current database (one station "Posto Antigo") in its folder, and
@@ -127,6 +153,65 @@ TEST_F(RestoreDatabaseTest, RefusesAnArchiveWhoseDatabaseDoesNotOpen)
     result = restore(archive({tmp.filePath("senha/Dados.mdb")}));
     EXPECT_EQ(result.outcome, DatabaseRestore::NotADatabase);
     expectUntouched();
+}
+
+// One changed byte in a stored block: the archive reads well, the database
+// in it does not.
+TEST_F(RestoreDatabaseTest, ADamagedDatabaseIsRefused)
+{
+    TestDatabase other;
+    other.addStation("Posto Novo");
+    other.db().executeNative("CREATE TABLE Enchimento (t BLOB)");
+    other.db().executeNative("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 100) "
+                             "INSERT INTO Enchimento SELECT randomblob(400) FROM c");
+    other.db().close();
+    const QString bkp = archive({other.path()});
+    QByteArray bytes = readAll(bkp);
+    // The third block, past the schema's pages that opening the file reads:
+    // an encrypted database does not shrink and is stored as it is.
+    const archive_bytes::Entry blocks = archive_bytes::parse(bytes, true).entries[0];
+    ASSERT_GT(blocks.lengths.size(), 3);
+    ASSERT_EQ(blocks.lengths[2], -16384);
+    const qsizetype at = blocks.positions[2] + 4 + 8000;
+    bytes[at] = char(bytes[at] ^ 0x10);
+    write(bkp, bytes);
+
+    const DatabaseRestore result = restore(bkp);
+    EXPECT_EQ(result.outcome, DatabaseRestore::Damaged) << result.detail.toStdString();
+    EXPECT_TRUE(result.message().startsWith("O banco de dados deste backup está danificado:\r"));
+    EXPECT_TRUE(result.message().endsWith("O banco de dados atual não foi alterado."));
+    EXPECT_TRUE(errors.isEmpty()) << "the archive itself reads well";
+    expectUntouched();
+}
+
+TEST_F(RestoreDatabaseTest, ALeftoverJournalNeverReachesTheNewDatabase)
+{
+    TestDatabase other;
+    other.addStation("Posto Novo");
+    other.db().close();
+    const QString bkp = archive({other.path()});
+
+    // Killed the moment the new file has taken the name: what lies beside it
+    // is what its next opening finds.
+    leaveHotJournal(current.path(), current.password());
+    EXPECT_TRUE(test::killedAt("banco:substituido", 1, [&] { restore(bkp); }));
+    EXPECT_EQ(stations(current.path()), QStringList{"Posto Novo"});
+    EXPECT_EQ(checkDatabase(current.path(), current.password()).outcome, DatabaseReplacement::Replaced);
+
+    // Failing just before the rename, the old database is left consistent:
+    // its journal was rolled back into it, not thrown away.
+    QDir(current.folder()).removeRecursively(); // the killed run's temporary folder
+    QDir().mkpath(current.folder());
+    write(current.path(), before);
+    leaveHotJournal(current.path(), current.password());
+    {
+        faults::ScopedHook refused(test::failAt("banco:substituicao", 1));
+        EXPECT_EQ(restore(bkp).outcome, DatabaseRestore::ReplaceFailed);
+    }
+    EXPECT_EQ(QDir(current.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Dados.mdb"});
+    EXPECT_EQ(stations(current.path()), QStringList{"Posto Antigo"});
+    EXPECT_EQ(checkDatabase(current.path(), current.password()).outcome, DatabaseReplacement::Replaced);
 }
 
 TEST_F(RestoreDatabaseTest, RefusesAnArchiveWithoutTheDatabase)
