@@ -227,29 +227,62 @@ void TfrmPrincipal::atualizaRelogio()
                     QLatin1Char(' '));
 }
 
-void TfrmPrincipal::Backup1Click()
+namespace {
+
+// The backup works on the database file: the children go first
+// (asking when there are any, closing from the last to the first). False
+// when the user said No or a window refused to close.
+bool fechaJanelasFilhas(QMdiArea* mdi)
 {
-    const QList<QMdiSubWindow*> children = m_mdi->subWindowList(QMdiArea::CreationOrder);
-    if (!children.isEmpty()) {
-        const QString text = QStringLiteral("Para efetuar esta operação, o sistema fechará todas\r"
-                                            "as telas abertas, podendo ocorrer a perca de Dados\r"
-                                            "        caso não tenha sido gravado ainda.\r"
-                                            "           Deseja continuar assim mesmo?");
-        if (showMessage(text, QStringLiteral("Atenção"), MessageIcon::Warning, Yes | No) != Yes)
-            return;
-        for (auto it = children.crbegin(); it != children.crend(); ++it)
-            (*it)->close();
-        // A window that refused to close keeps the database in use.
-        if (!m_mdi->subWindowList().isEmpty())
-            return;
-    }
+    const QList<QMdiSubWindow*> children = mdi->subWindowList(QMdiArea::CreationOrder);
+    if (children.isEmpty())
+        return true;
+    const QString text = QStringLiteral("Para efetuar esta operação, o sistema fechará todas\r"
+                                        "as telas abertas, podendo ocorrer a perca de Dados\r"
+                                        "        caso não tenha sido gravado ainda.\r"
+                                        "           Deseja continuar assim mesmo?");
+    if (showMessage(text, QStringLiteral("Atenção"), MessageIcon::Warning, Yes | No) != Yes)
+        return false;
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        (*it)->close();
+    // A window that refused to close keeps the database in use.
+    return mdi->subWindowList().isEmpty();
+}
+
+} // namespace
+
+// Runs work with the connection closed and opens it again afterwards, in
+// every case, the way start-up does: the file may now hold an older database
+// (upgraded here) or a newer one (the program ends after its message).
+void TfrmPrincipal::semConexao(const std::function<void()>& work)
+{
     TdmPrincipal* dm = dmPrincipal();
     if (dm)
         dm->fechaBanco();
-    if (abreBackup)
-        abreBackup();
-    if (dm)
-        dm->abreBanco();
+    const auto reabre = [this, dm] {
+        if (!dm)
+            return;
+        dm->ReabreBanco();
+        if (dm->terminateRequested())
+            QTimer::singleShot(0, this, &TfrmPrincipal::close);
+    };
+    try {
+        work();
+    } catch (...) {
+        reabre();
+        throw;
+    }
+    reabre();
+}
+
+void TfrmPrincipal::Backup1Click()
+{
+    if (!fechaJanelasFilhas(m_mdi))
+        return;
+    semConexao([this] {
+        if (abreBackup)
+            abreBackup();
+    });
 }
 
 void TfrmPrincipal::Calculador1Click()

@@ -57,6 +57,7 @@ private:
     void addToolButton(const QString& name, const QString& caption, const QString& hint, const QString& menuAction,
                        QStyle::StandardPixmap icon);
     void atualizaRelogio();
+    void semConexao(const std::function<void()>& work);
 
     QMdiArea* m_mdi = nullptr;
     QToolBar* m_toolBar = nullptr;

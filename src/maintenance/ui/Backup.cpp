@@ -2,13 +2,13 @@
 
 #include "core/Contato.h"
 #include "core/Messages.h"
-#include "widgets/Application.h"
-#include "widgets/Dialogs.h"
-#include "data/DataModule.h"
 #include "core/Settings.h"
+#include "data/DataModule.h"
 #include "maintenance/EmailBackup.h"
 #include "maintenance/Floppy.h"
 #include "maintenance/RestauraBanco.h"
+#include "widgets/Application.h"
+#include "widgets/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -215,19 +216,24 @@ void TfrmBackup::btCopiaClick()
         return;
     }
 
-    bool done = false;
-    setRunning(true);
-    if (floppy == FloppyState::Ready) m_floppyFolder = folder;
-    try {
-        done = Backup.Backup(Arquivos, archive);
-    } catch (const BackupError&) {
-        setRunning(false);
+    bool done = false, raised = false;
+    {
+        // Released however the run ends, or the window could never close again.
+        setRunning(true);
+        const auto running = qScopeGuard([this] { setRunning(false); });
+        if (floppy == FloppyState::Ready) m_floppyFolder = folder;
+        try {
+            done = Backup.Backup(Arquivos, archive);
+        } catch (const BackupError&) {
+            raised = true;
+        }
+        if (!raised && floppy == FloppyState::Ready) flushFolder(folder);
+    }
+    if (raised) {
         showMessage(QStringLiteral("Erro no Backup! Tente novamente com outro disco!"),
                     QStringLiteral("Erro"), MessageIcon::Error);
         return;
     }
-    if (floppy == FloppyState::Ready) flushFolder(folder);
-    setRunning(false);
     if (!done) return;
     showMessage(QStringLiteral("Cópia efetuada com Sucesso!"), QStringLiteral("Cópia"),
                 MessageIcon::Information);
@@ -291,15 +297,20 @@ void TfrmBackup::btRestauraClick()
         return;
 
     DatabaseRestore result;
-    setRunning(true);
-    try {
-        result = restoreDatabase(Backup, archive, Caminho, Settings::databasePassword());
-    } catch (const BackupError& e) {
-        setRunning(false);
-        showMessage(e.text(), QStringLiteral("Erro"), MessageIcon::Error);
+    QString raised;
+    {
+        setRunning(true);
+        const auto running = qScopeGuard([this] { setRunning(false); });
+        try {
+            result = restoreDatabase(Backup, archive, Caminho, Settings::databasePassword());
+        } catch (const BackupError& e) {
+            raised = e.text();
+        }
+    }
+    if (!raised.isEmpty()) {
+        showMessage(raised, QStringLiteral("Erro"), MessageIcon::Error);
         return;
     }
-    setRunning(false);
 
     switch (result.outcome) {
     case DatabaseRestore::Restored:

@@ -8,6 +8,7 @@
 #include "maintenance/archive/BackupFile.h"
 #include "maintenance/Floppy.h"
 #include "maintenance/ui/Backup.h"
+#include "support/BancoAntigo.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -507,6 +508,70 @@ private Q_SLOTS:
         QCOMPARE(caminho, dir.filePath("nada") + "/");
         QVERIFY(frmBackup.isNull());
         QVERIFY(!QFile::exists(dir.filePath("nada/Dados.mdb")));
+    }
+
+    // A restore from the main window may bring back an older database: it
+    // is opened the way start-up opens it, so the program works on it at once.
+    void restoreFromTheMainWindowOpensLikeStartUp()
+    {
+        const QString folder = dir.filePath("antigo");
+        QDir().mkpath(folder);
+        {
+            TestDatabase antigo(TestDatabase::Content::Empty);
+            test::criaBancoAntigo(antigo.db(), test::Epoca::V752);
+            antigo.db().close();
+            TBackupFile writer;
+            QVERIFY(writer.Backup({antigo.path()}, folder + "/RZT.bkp"));
+        }
+        const auto modulo = banco->dataModule();
+        TdmPrincipal& dm = *modulo;
+        TfrmPrincipal main;
+        pickers.answers << folder;
+        messages.queueAnswer(Yes);
+        QTimer::singleShot(0, this, [] {
+            frmBackup->btRestaura->trigger();
+            frmBackup->ToolButton1->trigger();
+        });
+        main.action("Backup1")->trigger();
+
+        QVERIFY(messages.texts().contains("Restauração efetuada com Sucesso!"));
+        QVERIFY(dm.Banco().isOpen());
+        TestDatabase blank;
+        QCOMPARE(test::estruturaDasTabelas(dm.Banco()), test::estruturaDasTabelas(blank.db()));
+        QCOMPARE(dm.Banco().scalar("SELECT Versao FROM Versao"), blank.db().scalar("SELECT Versao FROM Versao"));
+        QCOMPARE(dm.Banco().scalar("SELECT Count(*) FROM sqlite_master WHERE name = 'Dados_Data'").toInt(), 1);
+        QVERIFY(dm.qrConfigImp().isActive());
+        QVERIFY(!dm.terminateRequested());
+        QTRY_VERIFY(frmBackup.isNull());
+        dm.fechaBanco();
+    }
+
+    // Whatever a run throws, the window is free again afterwards.
+    void anUnexpectedErrorEndsTheRun_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("copiar") << true;
+        QTest::newRow("restaurar") << false;
+    }
+    void anUnexpectedErrorEndsTheRun()
+    {
+        QFETCH(bool, backup);
+        const QString folder = dir.filePath("inesperado ") + QTest::currentDataTag();
+        QVERIFY(!archiveOf("Posto Restaurado", folder).isEmpty());
+        const QByteArray before = readAll(banco->path());
+        TfrmBackup w;
+        w.Caminho = banco->folder();
+        w.show();
+        w.Backup.OnIdle = [] { throw std::runtime_error("falha inesperada"); };
+        pickers.answers << folder;
+        messages.queueAnswer(Yes);
+        (backup ? w.btCopia : w.btRestaura)->trigger();
+
+        QCOMPARE(messages.texts().last(), QStringLiteral("falha inesperada"));
+        QVERIFY(!w.running());
+        QVERIFY(w.ToolBar1->isEnabled());
+        QCOMPARE(readAll(banco->path()), before);
+        QVERIFY(w.close());
     }
 
     void mainWindowClosesTheDatabaseWhileTheWindowIsOpen()
