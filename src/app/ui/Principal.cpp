@@ -8,8 +8,11 @@
 #include "widgets/Application.h"
 #include "app/ui/Artwork.h"
 #include "app/ui/Sobre.h"
+#include "core/Settings.h"
 #include "data/DataModule.h"
+#include "maintenance/Compacta.h"
 #include "maintenance/ui/Backup.h"
+#include "maintenance/ui/LimpaBanco.h"
 #include "movement/ui/Lancamentos.h"
 #include "stations/ui/Postos.h"
 
@@ -21,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QTimer>
@@ -97,8 +101,11 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     addMenuAction(ferramentas, QStringLiteral("ReprocessaSaldos1"), QStringLiteral("Reprocessa Saldos"));
     addMenuAction(ferramentas, QStringLiteral("ReprocessaVendas1"), QStringLiteral("Reprocessa Vendas"));
     ferramentas->addSeparator();
-    addMenuAction(ferramentas, QStringLiteral("LimpaBancodeDados1"), QStringLiteral("Limpa Banco de Dados"));
-    addMenuAction(ferramentas, QStringLiteral("ReparareCompactar1"), QStringLiteral("Reparar e Compactar"));
+    addMenuAction(ferramentas, QStringLiteral("LimpaBancodeDados1"), QStringLiteral("Limpa Banco de Dados"), [this] {
+        AbreForm(frmLimpaBancos, true, [this] { return new TfrmLimpaBancos(dialogParent(this)); });
+    });
+    addMenuAction(ferramentas, QStringLiteral("ReparareCompactar1"), QStringLiteral("Reparar e Compactar"),
+                  [this] { Repararecompactar1Click(); });
     ferramentas->addSeparator();
     addMenuAction(ferramentas, QStringLiteral("Excluircasasdecimais1"), QStringLiteral("Excluir casas decimais"));
     ferramentas->addSeparator();
@@ -143,8 +150,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     for (const char* name : {"Zertandel1", "SaldodeCombustveis1", "SaldodeVendas1", "SaldodeRecebimentos1",
                              "ConfigurarMargensdoRZTJatoLaser1",
                              "ParmetrosdoSistema1", "ReprocessaValorAcumulado1", "ReprocessaSaldos1",
-                             "ReprocessaVendas1", "LimpaBancodeDados1", "ReparareCompactar1",
-                             "Excluircasasdecimais1", "Checarnovaverso1"})
+                             "ReprocessaVendas1", "Excluircasasdecimais1", "Checarnovaverso1"})
         action(QString::fromLatin1(name))->setEnabled(false);
 
     auto* rights = new QLabel(QStringLiteral("  © %1 - Todos os direitos reservados  ").arg(Contato::empresa()), this);
@@ -229,7 +235,7 @@ void TfrmPrincipal::atualizaRelogio()
 
 namespace {
 
-// The backup works on the database file: the children go first
+// The backup and the repair work on the database file: the children go first
 // (asking when there are any, closing from the last to the first). False
 // when the user said No or a window refused to close.
 bool fechaJanelasFilhas(QMdiArea* mdi)
@@ -282,6 +288,27 @@ void TfrmPrincipal::Backup1Click()
     semConexao([this] {
         if (abreBackup)
             abreBackup();
+    });
+}
+
+void TfrmPrincipal::Repararecompactar1Click()
+{
+    TdmPrincipal* dm = dmPrincipal();
+    if (!dm || !fechaJanelasFilhas(m_mdi))
+        return;
+    semConexao([dm] {
+        Compactacao r;
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            r = ReparaECompactaBanco(dm->CaminhoBanco, Settings::databasePassword());
+        }
+        if (r.ok)
+            showMessage(QStringLiteral("Dados reparados com sucesso!"), QStringLiteral("Reparo"),
+                        MessageIcon::Information);
+        else
+            showMessage(QStringLiteral("Falha na reparação dos Dados!"), QStringLiteral("Reparo"),
+                        MessageIcon::Error);
     });
 }
 

@@ -42,6 +42,9 @@ public:
     void Backup1Click();
     // Opens the backup-and-restore window modally; set by the backup window's module.
     std::function<void()> abreBackup;
+    // Repairs and compacts the database file, with the children and the
+    // connection closed as for the backup.
+    void Repararecompactar1Click();
 
     void Calculador1Click();
     void AjudadoRZT1Click();
