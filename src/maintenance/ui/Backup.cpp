@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -36,6 +37,8 @@ QAction* addButton(QToolBar* bar, const QString& name, const QString& caption, Q
     auto* a = bar->addAction(bar->style()->standardIcon(icon), caption);
     a->setObjectName(name);
     a->setToolTip(QString(caption).remove(QLatin1Char('&')));
+    // Tool buttons show the text without its '&': the Alt key is given here.
+    a->setShortcut(QKeySequence::mnemonic(caption));
     if (QWidget* button = bar->widgetForAction(a)) {
         button->setObjectName(name);
         // At least the classic 55 x 52; wider where the font needs it ("&Restaurar").

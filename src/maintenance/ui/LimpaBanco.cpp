@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -23,6 +24,8 @@ QAction* addButton(QToolBar* bar, const QString& name, const QString& caption, Q
     auto* a = bar->addAction(bar->style()->standardIcon(icon), caption);
     a->setObjectName(name);
     a->setToolTip(QString(caption).remove(QLatin1Char('&')).trimmed());
+    // Tool buttons show the text without its '&': the Alt key is given here.
+    a->setShortcut(QKeySequence::mnemonic(caption));
     if (QWidget* button = bar->widgetForAction(a)) {
         button->setObjectName(name);
         button->setMinimumSize(50, 52);
@@ -59,8 +62,7 @@ TfrmLimpaBancos::TfrmLimpaBancos(QWidget* parent)
     lvPostos->setUniformRowHeights(true);
     lvPostos->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvPostos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvPostos->setStyleSheet(
-        QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(midlight); }"));
+    lvPostos->setAlternatingRowColors(true);
     (new QVBoxLayout(postos))->addWidget(lvPostos);
 
     auto* opcoes = new QGroupBox(QStringLiteral("Selecione as opções a serem excluídas"), this);
@@ -80,7 +82,9 @@ TfrmLimpaBancos::TfrmLimpaBancos(QWidget* parent)
     body->addWidget(postos, 1);
     body->addWidget(opcoes);
     layout->addLayout(body, 1);
-    setFixedSize(302, 387);
+    // At least the classic 302 x 387; wider where the font needs it.
+    const QSize hint = sizeHint();
+    setFixedSize(std::max(302, hint.width()), std::max(387, hint.height()));
 
     connect(btReprocessa, &QAction::triggered, this, [this] { guarded([this] { btReprocessaClick(); }); });
     connect(btFecha, &QAction::triggered, this, [this] { guarded([this] { btFechaClick(); }); });
