@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "maintenance/ArchiveBytes.h"
+#include "maintenance/Arquivos.h"
 #include "maintenance/Faults.h"
 #include "maintenance/archive/AtomicFile.h"
 #include "maintenance/archive/BackupFormat.h"
@@ -19,6 +20,7 @@
 using namespace rzt;
 namespace ab = archive_bytes;
 using backup::systemError;
+using test::readAll;
 
 namespace {
 
@@ -47,12 +49,6 @@ QByteArray rows(qsizetype n)
 QByteArray stored(const QString& path)
 {
     return QString(path).replace(u'/', u'\\').toUtf8();
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class BackupTest : public ::testing::Test

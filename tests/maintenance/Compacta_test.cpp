@@ -1,5 +1,6 @@
 #include "maintenance/Compacta.h"
 
+#include "maintenance/Arquivos.h"
 #include "maintenance/Faults.h"
 #include "maintenance/SubstituiBanco.h"
 #include "maintenance/archive/AtomicFile.h"
@@ -14,15 +15,9 @@
 #include <gtest/gtest.h>
 
 using namespace rzt;
-using rzt::test::TestDatabase;
+using namespace rzt::test;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A database of 1,200 movement rows of which most were deleted afterwards:
 // the file keeps the pages they took.

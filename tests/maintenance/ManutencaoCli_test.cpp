@@ -1,5 +1,6 @@
 // rzt-cli restaura-banco, limpa and compacta, run as the user runs them.
 
+#include "maintenance/Arquivos.h"
 #include "maintenance/archive/BackupFile.h"
 #include "support/Cli.h"
 #include "support/TestDatabase.h"
@@ -10,22 +11,9 @@
 #include <gtest/gtest.h>
 
 using namespace rzt;
-using rzt::test::TestDatabase;
+using namespace rzt::test;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList rows(const QString& path, const QString& sql)
-{
-    sql::Database db;
-    db.open(path, TestDatabase().password());
-    return TestDatabase::rows(db, sql);
-}
 
 TEST(ManutencaoCli, RestauraBancoReplacesOnlyWithACheckedCopy)
 {
@@ -64,7 +52,7 @@ TEST(ManutencaoCli, RestauraBancoReplacesOnlyWithACheckedCopy)
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith("Banco de dados restaurado em " + current.path() + " ("))
         << r.out.toStdString();
-    EXPECT_EQ(rows(current.path(), "SELECT Nome FROM RZT"), QStringList{"Posto do Backup"});
+    EXPECT_EQ(stationNames(current.path()), QStringList{"Posto do Backup"});
 }
 
 TEST(ManutencaoCli, LimpaAndCompactaSayWhatTheyDid)
@@ -89,7 +77,7 @@ TEST(ManutencaoCli, LimpaAndCompactaSayWhatTheyDid)
     r = test::runCli({"limpa", banco.folder(), "--postos", "2", "--lancamentos"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "Posto 2 - Posto Dois: 200 lançamento(s) excluído(s)\n");
-    EXPECT_EQ(rows(banco.path(), "SELECT Nome FROM RZT"), QStringList{"Posto Dois"});
+    EXPECT_EQ(stationNames(banco.path()), QStringList{"Posto Dois"});
 
     const qint64 size = QFileInfo(banco.path()).size();
     r = test::runCli({"compacta", banco.folder()});

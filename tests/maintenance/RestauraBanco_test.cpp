@@ -1,6 +1,7 @@
 #include "maintenance/RestauraBanco.h"
 
 #include "maintenance/ArchiveBytes.h"
+#include "maintenance/Arquivos.h"
 #include "maintenance/Faults.h"
 #include "maintenance/SubstituiBanco.h"
 #include "maintenance/archive/BackupFile.h"
@@ -12,29 +13,9 @@
 #include <gtest/gtest.h>
 
 using namespace rzt;
-using rzt::test::TestDatabase;
+using namespace rzt::test;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QStringList stations(const QString& path)
-{
-    sql::Database db;
-    db.open(path, TestDatabase().password());
-    return TestDatabase::rows(db, "SELECT Nome FROM RZT ORDER BY Codigo");
-}
 
 // The database as a killed program leaves it: a station renamed and a table
 // filled in a transaction never committed, the changes spilled into the file
@@ -107,11 +88,11 @@ TEST_F(RestoreDatabaseTest, ReplacesTheDatabaseAndTakesNothingElse)
     TestDatabase other;
     other.addStation("Posto Novo");
     other.db().close();
-    write(tmp.filePath("leiame.txt"), "outro arquivo");
+    ASSERT_TRUE(writeFile(tmp.filePath("leiame.txt"), "outro arquivo"));
     const QString bkp = archive({other.path(), tmp.filePath("leiame.txt")});
 
     // What the replaced database left behind must not reach the new one.
-    write(current.path() + "-journal", "diário antigo");
+    ASSERT_TRUE(writeFile(current.path() + "-journal", "diário antigo"));
     QFile::setPermissions(current.path(), QFile::ReadOwner | QFile::WriteOwner);
     int restoreFileCalls = 0;
     backup.OnRestoreFile = [&](QString&, qint32, bool&) { ++restoreFileCalls; };
@@ -122,7 +103,7 @@ TEST_F(RestoreDatabaseTest, ReplacesTheDatabaseAndTakesNothingElse)
     // Checked before anything opens the database (an invalid journal would be removed by that).
     EXPECT_EQ(QDir(current.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Dados.mdb"});
-    EXPECT_EQ(stations(current.path()), QStringList{"Posto Novo"});
+    EXPECT_EQ(stationNames(current.path()), QStringList{"Posto Novo"});
     const auto notUser = ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
     EXPECT_EQ(QFile::permissions(current.path()) & notUser, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_TRUE(errors.isEmpty());
@@ -137,7 +118,7 @@ TEST_F(RestoreDatabaseTest, RefusesAnArchiveWhoseDatabaseDoesNotOpen)
     // The Windows program stores an Access file as dados.mdb.
     QDir(tmp.path()).mkpath("windows");
     const QString access = tmp.filePath("windows/dados.mdb");
-    write(access, QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(4096, 'j'));
+    ASSERT_TRUE(writeFile(access, QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(4096, 'j')));
     DatabaseRestore result = restore(archive({access}));
     EXPECT_EQ(result.outcome, DatabaseRestore::NotADatabase);
     EXPECT_TRUE(result.message().contains("O banco de dados atual não foi alterado."));
@@ -174,7 +155,7 @@ TEST_F(RestoreDatabaseTest, ADamagedDatabaseIsRefused)
     ASSERT_EQ(blocks.lengths[2], -16384);
     const qsizetype at = blocks.positions[2] + 4 + 8000;
     bytes[at] = char(bytes[at] ^ 0x10);
-    write(bkp, bytes);
+    ASSERT_TRUE(writeFile(bkp, bytes));
 
     const DatabaseRestore result = restore(bkp);
     EXPECT_EQ(result.outcome, DatabaseRestore::Damaged) << result.detail.toStdString();
@@ -195,14 +176,14 @@ TEST_F(RestoreDatabaseTest, ALeftoverJournalNeverReachesTheNewDatabase)
     // is what its next opening finds.
     leaveHotJournal(current.path(), current.password());
     EXPECT_TRUE(test::killedAt("banco:substituido", 1, [&] { restore(bkp); }));
-    EXPECT_EQ(stations(current.path()), QStringList{"Posto Novo"});
+    EXPECT_EQ(stationNames(current.path()), QStringList{"Posto Novo"});
     EXPECT_EQ(checkDatabase(current.path(), current.password()).outcome, DatabaseReplacement::Replaced);
 
     // Failing just before the rename, the old database is left consistent:
     // its journal was rolled back into it, not thrown away.
     QDir(current.folder()).removeRecursively(); // the killed run's temporary folder
     QDir().mkpath(current.folder());
-    write(current.path(), before);
+    ASSERT_TRUE(writeFile(current.path(), before));
     leaveHotJournal(current.path(), current.password());
     {
         faults::ScopedHook refused(test::failAt("banco:substituicao", 1));
@@ -210,13 +191,13 @@ TEST_F(RestoreDatabaseTest, ALeftoverJournalNeverReachesTheNewDatabase)
     }
     EXPECT_EQ(QDir(current.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Dados.mdb"});
-    EXPECT_EQ(stations(current.path()), QStringList{"Posto Antigo"});
+    EXPECT_EQ(stationNames(current.path()), QStringList{"Posto Antigo"});
     EXPECT_EQ(checkDatabase(current.path(), current.password()).outcome, DatabaseReplacement::Replaced);
 }
 
 TEST_F(RestoreDatabaseTest, RefusesAnArchiveWithoutTheDatabase)
 {
-    write(tmp.filePath("planilha.xls"), "não é o banco");
+    ASSERT_TRUE(writeFile(tmp.filePath("planilha.xls"), "não é o banco"));
     const DatabaseRestore result = restore(archive({tmp.filePath("planilha.xls")}));
     EXPECT_EQ(result.outcome, DatabaseRestore::NoDatabase);
     EXPECT_TRUE(result.message().startsWith("Este backup não contém o banco de dados (Dados.mdb)."));
@@ -240,7 +221,7 @@ TEST_F(RestoreDatabaseTest, AStoppedOrFailedRunLeavesTheDatabase)
 
     // A damaged archive: the end of the blocks is missing.
     QByteArray bytes = readAll(bkp);
-    write(bkp, bytes.left(bytes.size() - 20));
+    ASSERT_TRUE(writeFile(bkp, bytes.left(bytes.size() - 20)));
     EXPECT_EQ(restore(bkp).outcome, DatabaseRestore::Stopped);
     EXPECT_EQ(errors, QList<int>{TBackupFile::ErrRead});
     expectUntouched();

@@ -7,6 +7,7 @@
 #include "maintenance/EmailBackup.h"
 #include "maintenance/Floppy.h"
 #include "maintenance/RestauraBanco.h"
+#include "maintenance/ui/BarraDeBotoes.h"
 #include "widgets/Application.h"
 #include "widgets/Dialogs.h"
 
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -31,21 +31,6 @@ namespace rzt::ui {
 namespace {
 
 const QString kArquivo = QStringLiteral("RZT.bkp");
-
-QAction* addButton(QToolBar* bar, const QString& name, const QString& caption, QStyle::StandardPixmap icon)
-{
-    auto* a = bar->addAction(bar->style()->standardIcon(icon), caption);
-    a->setObjectName(name);
-    a->setToolTip(QString(caption).remove(QLatin1Char('&')));
-    // Tool buttons show the text without its '&': the Alt key is given here.
-    a->setShortcut(QKeySequence::mnemonic(caption));
-    if (QWidget* button = bar->widgetForAction(a)) {
-        button->setObjectName(name);
-        // At least the classic 55 x 52; wider where the font needs it ("&Restaurar").
-        button->setMinimumSize(55, 52);
-    }
-    return a;
-}
 
 // The component gives stored names with '\' and local ones with '/'.
 QString withoutFolder(const QString& fileName)
@@ -63,17 +48,13 @@ TfrmBackup::TfrmBackup(QWidget* parent)
     setObjectName(QStringLiteral("frmBackup"));
     setWindowTitle(QStringLiteral("Backup e Restauração"));
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar1->setIconSize(QSize(24, 24));
-    ToolBar1->setMovable(false);
-    btCopia = addButton(ToolBar1, QStringLiteral("btCopia"), QStringLiteral("&Copiar"),
-                        QStyle::SP_DialogSaveButton);
-    btRestaura = addButton(ToolBar1, QStringLiteral("btRestaura"), QStringLiteral("&Restaurar"),
-                           QStyle::SP_DialogOpenButton);
-    ToolButton1 = addButton(ToolBar1, QStringLiteral("ToolButton1"), QStringLiteral("&Fechar"),
-                            QStyle::SP_DialogCloseButton);
+    ToolBar1 = barraDeBotoes(this);
+    btCopia = botaoDaBarra(ToolBar1, QStringLiteral("btCopia"), QStringLiteral("&Copiar"),
+                           QStyle::SP_DialogSaveButton, QSize(55, 52));
+    btRestaura = botaoDaBarra(ToolBar1, QStringLiteral("btRestaura"), QStringLiteral("&Restaurar"),
+                              QStyle::SP_DialogOpenButton, QSize(55, 52));
+    ToolButton1 = botaoDaBarra(ToolBar1, QStringLiteral("ToolButton1"), QStringLiteral("&Fechar"),
+                               QStyle::SP_DialogCloseButton, QSize(55, 52));
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));

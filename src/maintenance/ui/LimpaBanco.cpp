@@ -3,37 +3,19 @@
 #include "core/Messages.h"
 #include "data/DataModule.h"
 #include "maintenance/LimpaBanco.h"
+#include "maintenance/ui/BarraDeBotoes.h"
 #include "widgets/Application.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeySequence>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace rzt::ui {
-
-namespace {
-
-QAction* addButton(QToolBar* bar, const QString& name, const QString& caption, QStyle::StandardPixmap icon)
-{
-    auto* a = bar->addAction(bar->style()->standardIcon(icon), caption);
-    a->setObjectName(name);
-    a->setToolTip(QString(caption).remove(QLatin1Char('&')).trimmed());
-    // Tool buttons show the text without its '&': the Alt key is given here.
-    a->setShortcut(QKeySequence::mnemonic(caption));
-    if (QWidget* button = bar->widgetForAction(a)) {
-        button->setObjectName(name);
-        button->setMinimumSize(50, 52);
-    }
-    return a;
-}
-
-} // namespace
 
 TfrmLimpaBancos::TfrmLimpaBancos(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -42,15 +24,11 @@ TfrmLimpaBancos::TfrmLimpaBancos(QWidget* parent)
     setObjectName(QStringLiteral("frmLimpaBancos"));
     setWindowTitle(QStringLiteral("Limpa Banco"));
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar1->setIconSize(QSize(24, 24));
-    ToolBar1->setMovable(false);
-    btReprocessa = addButton(ToolBar1, QStringLiteral("btReprocessa"), QStringLiteral("  &Excluir  "),
-                             QStyle::SP_TrashIcon);
-    btFecha =
-        addButton(ToolBar1, QStringLiteral("btFecha"), QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
+    ToolBar1 = barraDeBotoes(this);
+    btReprocessa = botaoDaBarra(ToolBar1, QStringLiteral("btReprocessa"), QStringLiteral("  &Excluir  "),
+                                QStyle::SP_TrashIcon, QSize(50, 52));
+    btFecha = botaoDaBarra(ToolBar1, QStringLiteral("btFecha"), QStringLiteral("&Sair"),
+                           QStyle::SP_DialogCloseButton, QSize(50, 52));
 
     auto* postos = new QGroupBox(QStringLiteral("Selecione os postos"), this);
     lvPostos = new QTreeWidget(postos);

@@ -1,15 +1,16 @@
+#include "app/ui/Principal.h"
 #include "core/Launcher.h"
 #include "core/Messages.h"
-#include "widgets/Dialogs.h"
-#include "app/ui/Principal.h"
-#include "data/DataModule.h"
 #include "core/Settings.h"
+#include "data/DataModule.h"
 #include "data/ui/ConfigBD.h"
-#include "maintenance/archive/BackupFile.h"
+#include "maintenance/Arquivos.h"
 #include "maintenance/Floppy.h"
+#include "maintenance/archive/BackupFile.h"
 #include "maintenance/ui/Backup.h"
 #include "support/BancoAntigo.h"
 #include "support/TestDatabase.h"
+#include "widgets/Dialogs.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,34 +27,13 @@
 
 using namespace rzt;
 using namespace rzt::ui;
-using rzt::test::TestDatabase;
+using namespace rzt::test;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QStringList files(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QStringList stations(const QString& databasePath)
-{
-    sql::Database db;
-    db.open(databasePath, Settings::databasePassword());
-    return TestDatabase::rows(db, "SELECT Nome FROM RZT ORDER BY Codigo");
 }
 
 // Records and answers like RecordingMessageSink, and lets a test look at the
@@ -260,7 +240,7 @@ private Q_SLOTS:
     void overwriteIsAskedFirst()
     {
         const QString folder = dir.filePath("sobrescrever");
-        write(folder + "/RZT.bkp", "backup antigo");
+        QVERIFY(writeFile(folder + "/RZT.bkp", "backup antigo"));
         TfrmBackup w;
         w.Caminho = banco->folder();
 
@@ -404,7 +384,7 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), (QStringList{kRestoreQuestion, "Restauração efetuada com Sucesso!"}));
         QCOMPARE(messages.requests()[0].title, QStringLiteral("Atenção"));
         QCOMPARE(messages.requests()[1].title, QStringLiteral("RZT"));
-        QCOMPARE(stations(banco->path()), QStringList{"Posto Restaurado"});
+        QCOMPARE(stationNames(banco->path()), QStringList{"Posto Restaurado"});
         QCOMPARE(files(banco->folder()), QStringList{"Dados.mdb"});
         // Opened by the main window, it stays open for more work.
         QVERIFY(w.isVisible());
@@ -444,11 +424,11 @@ private Q_SLOTS:
         if (archive == "db" && inside.isEmpty()) {
             QVERIFY(!archiveOf("Posto Restaurado", folder).isEmpty());
         } else if (archive == "db") {
-            write(folder + "/origem/dados.mdb", inside);
+            QVERIFY(writeFile(folder + "/origem/dados.mdb", inside));
             TBackupFile writer;
             QVERIFY(writer.Backup({folder + "/origem/dados.mdb"}, folder + "/RZT.bkp"));
         } else if (!archive.isEmpty()) {
-            write(folder + "/RZT.bkp", archive);
+            QVERIFY(writeFile(folder + "/RZT.bkp", archive));
         }
         const QByteArray before = readAll(banco->path());
 
@@ -494,7 +474,7 @@ private Q_SLOTS:
         QCOMPARE(offered, QCoreApplication::applicationDirPath() + "/");
         QVERIFY(!copiaVisible);
         QVERIFY(frmBackup.isNull());
-        QCOMPARE(stations(programa.filePath("Dados.mdb")), QStringList{"Posto da Configuração"});
+        QCOMPARE(stationNames(programa.filePath("Dados.mdb")), QStringList{"Posto da Configuração"});
         // The folder goes on as if typed and confirmed.
         QCOMPARE(config.result(), int(QDialog::Accepted));
         QCOMPARE(Settings::read("Dados", "Banco"), programa.path());
@@ -538,8 +518,10 @@ private Q_SLOTS:
         QVERIFY(dm.Banco().isOpen());
         TestDatabase blank;
         QCOMPARE(test::estruturaDasTabelas(dm.Banco()), test::estruturaDasTabelas(blank.db()));
-        QCOMPARE(dm.Banco().scalar("SELECT Versao FROM Versao"), blank.db().scalar("SELECT Versao FROM Versao"));
-        QCOMPARE(dm.Banco().scalar("SELECT Count(*) FROM sqlite_master WHERE name = 'Dados_Data'").toInt(), 1);
+        QCOMPARE(dm.Banco().scalar("SELECT Versao FROM Versao"),
+                 blank.db().scalar("SELECT Versao FROM Versao"));
+        QCOMPARE(dm.Banco().scalar("SELECT Count(*) FROM sqlite_master WHERE name = 'Dados_Data'").toInt(),
+                 1);
         QVERIFY(dm.qrConfigImp().isActive());
         QVERIFY(!dm.terminateRequested());
         QTRY_VERIFY(frmBackup.isNull());

@@ -1,6 +1,7 @@
 #include "app/ui/Principal.h"
 #include "core/Messages.h"
 #include "data/DataModule.h"
+#include "maintenance/Arquivos.h"
 #include "maintenance/archive/FaultPoints.h"
 #include "maintenance/ui/LimpaBanco.h"
 #include "support/TestDatabase.h"
@@ -17,15 +18,9 @@
 
 using namespace rzt;
 using namespace rzt::ui;
-using rzt::test::TestDatabase;
+using namespace rzt::test;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 const QString kPergunta = QStringLiteral("Deseja realmente excluir TODOS os dados do posto \"%1\"?");
 const QString kConcluido = QStringLiteral("Registros do posto \"%1\" excluídos com êxito!");
