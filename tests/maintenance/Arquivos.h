@@ -42,4 +42,16 @@ inline QStringList stationNames(const QString& path)
     return rowsOf(path, QStringLiteral("SELECT Nome FROM RZT ORDER BY Codigo"));
 }
 
+// Adds a table of `rows` random blobs of `bytes` each: pages that opening
+// the database does not read, and that do not shrink in an archive.
+inline void addFiller(sql::Database& db, int rows, int bytes = 400)
+{
+    db.executeNative(QStringLiteral("CREATE TABLE Enchimento (t BLOB)"));
+    db.executeNative(
+        QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < %1) "
+                       "INSERT INTO Enchimento SELECT randomblob(%2) FROM c")
+            .arg(rows)
+            .arg(bytes));
+}
+
 } // namespace rzt::test

@@ -23,9 +23,7 @@ TEST(ManutencaoCli, RestauraBancoReplacesOnlyWithACheckedCopy)
     current.db().close();
     TestDatabase other;
     other.addStation("Posto do Backup");
-    other.db().executeNative("CREATE TABLE Enchimento (t BLOB)");
-    other.db().executeNative("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 100) "
-                             "INSERT INTO Enchimento SELECT randomblob(400) FROM c");
+    addFiller(other.db(), 100);
     other.db().close();
     TBackupFile writer;
     const QString bkp = tmp.filePath("RZT.bkp");

@@ -29,9 +29,7 @@ void leaveHotJournal(const QString& path, const QString& password)
         db.executeNative("PRAGMA cache_size = 5");
         db.beginTransaction();
         db.executeNative("UPDATE RZT SET Nome = 'Meio Gravado'");
-        db.executeNative("CREATE TABLE Enchimento (t BLOB)");
-        db.executeNative("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 300) "
-                         "INSERT INTO Enchimento SELECT randomblob(500) FROM c");
+        addFiller(db, 300, 500);
         ::_exit(0);
     }
     int status = 0;
@@ -142,9 +140,7 @@ TEST_F(RestoreDatabaseTest, ADamagedDatabaseIsRefused)
 {
     TestDatabase other;
     other.addStation("Posto Novo");
-    other.db().executeNative("CREATE TABLE Enchimento (t BLOB)");
-    other.db().executeNative("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 100) "
-                             "INSERT INTO Enchimento SELECT randomblob(400) FROM c");
+    addFiller(other.db(), 100);
     other.db().close();
     const QString bkp = archive({other.path()});
     QByteArray bytes = readAll(bkp);

@@ -94,10 +94,7 @@ private Q_SLOTS:
         grande = std::make_unique<TestDatabase>();
         grande->addStation("Posto Grande");
         // The database is encrypted: these rows do not shrink in the archive.
-        grande->db().executeNative("CREATE TABLE Enchimento (t BLOB)");
-        grande->db().executeNative(
-            "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 6400) "
-            "INSERT INTO Enchimento SELECT randomblob(400) FROM c");
+        addFiller(grande->db(), 6400);
         grande->db().close();
         QVERIFY(QFileInfo(grande->path()).size() > 2 * (FloppyVolumeSize - 16484));
     }
