@@ -103,6 +103,7 @@ void TfrmLimpaBancos::btReprocessaClick()
         return;
     }
     TdmPrincipal* dm = dmPrincipal();
+    if (!dm) return;
     for (QTreeWidgetItem* item : std::as_const(marcados)) {
         const QString texto = QLatin1Char('"') + item->text(0) + QLatin1Char('"');
         if (showMessage(QStringLiteral("Deseja realmente excluir TODOS os dados do posto ") + texto +
