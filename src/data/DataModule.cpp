@@ -191,6 +191,23 @@ void TdmPrincipal::DataModuleCreate()
         throw ProgramExit{1};
     }
 
+    // 7–10.
+    abreEVerificaVersao();
+
+    // 11.
+    CarregaProxy();
+
+    // 12.
+    if (verificacaoDevida(m_qrVersao->value(QStringLiteral("DataSite")).toDate(), clock().today()) &&
+        hooks.verificaAtualizacao)
+        hooks.verificaAtualizacao(0);
+
+    // 13–15.
+    concluiAbertura();
+}
+
+void TdmPrincipal::abreEVerificaVersao()
+{
     // 7–8.
     abreBanco();
 
@@ -204,15 +221,10 @@ void TdmPrincipal::DataModuleCreate()
 
     // 10.
     VersaoBanco = static_cast<int>(digitosDaVersao(m_qrVersao->value(QStringLiteral("Versao")).toString()));
+}
 
-    // 11.
-    CarregaProxy();
-
-    // 12.
-    if (verificacaoDevida(m_qrVersao->value(QStringLiteral("DataSite")).toDate(), clock().today()) &&
-        hooks.verificaAtualizacao)
-        hooks.verificaAtualizacao(0);
-
+void TdmPrincipal::concluiAbertura()
+{
     // 13.
     if (!ChecaVersao())
         requestTerminate();
@@ -224,6 +236,12 @@ void TdmPrincipal::DataModuleCreate()
     // 14–15.
     m_qrVersao->close();
     m_qrConfigImp->open();
+}
+
+void TdmPrincipal::ReabreBanco()
+{
+    abreEVerificaVersao();
+    concluiAbertura();
 }
 
 bool TdmPrincipal::ChecaVersao()

@@ -10,8 +10,11 @@
 #include "widgets/Application.h"
 #include "app/ui/Artwork.h"
 #include "app/ui/Sobre.h"
+#include "core/Settings.h"
 #include "data/DataModule.h"
+#include "maintenance/Compacta.h"
 #include "maintenance/ui/Backup.h"
+#include "maintenance/ui/LimpaBanco.h"
 #include "movement/ui/Lancamentos.h"
 #include "printing/ui/ConfigImpJato.h"
 #include "printing/ui/Impressao.h"
@@ -26,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QTimer>
@@ -104,8 +108,11 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     addMenuAction(ferramentas, QStringLiteral("ReprocessaSaldos1"), QStringLiteral("Reprocessa Saldos"));
     addMenuAction(ferramentas, QStringLiteral("ReprocessaVendas1"), QStringLiteral("Reprocessa Vendas"));
     ferramentas->addSeparator();
-    addMenuAction(ferramentas, QStringLiteral("LimpaBancodeDados1"), QStringLiteral("Limpa Banco de Dados"));
-    addMenuAction(ferramentas, QStringLiteral("ReparareCompactar1"), QStringLiteral("Reparar e Compactar"));
+    addMenuAction(ferramentas, QStringLiteral("LimpaBancodeDados1"), QStringLiteral("Limpa Banco de Dados"), [this] {
+        AbreForm(frmLimpaBancos, true, [this] { return new TfrmLimpaBancos(dialogParent(this)); });
+    });
+    addMenuAction(ferramentas, QStringLiteral("ReparareCompactar1"), QStringLiteral("Reparar e Compactar"),
+                  [this] { Repararecompactar1Click(); });
     ferramentas->addSeparator();
     addMenuAction(ferramentas, QStringLiteral("Excluircasasdecimais1"), QStringLiteral("Excluir casas decimais"));
     ferramentas->addSeparator();
@@ -149,8 +156,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
 
     // Windows that later modules provide stay disabled until they are wired.
     for (const char* name : {"SaldodeCombustveis1", "SaldodeVendas1", "SaldodeRecebimentos1",
-                             "ReprocessaValorAcumulado1", "ReprocessaSaldos1",
-                             "ReprocessaVendas1", "LimpaBancodeDados1", "ReparareCompactar1",
+                             "ReprocessaValorAcumulado1", "ReprocessaSaldos1", "ReprocessaVendas1",
                              "Excluircasasdecimais1"})
         action(QString::fromLatin1(name))->setEnabled(false);
 
@@ -237,29 +243,83 @@ void TfrmPrincipal::atualizaRelogio()
                     QLatin1Char(' '));
 }
 
-void TfrmPrincipal::Backup1Click()
+namespace {
+
+// The backup and the repair work on the database file: the children go first
+// (asking when there are any, closing from the last to the first). False
+// when the user said No or a window refused to close.
+bool fechaJanelasFilhas(QMdiArea* mdi)
 {
-    const QList<QMdiSubWindow*> children = m_mdi->subWindowList(QMdiArea::CreationOrder);
-    if (!children.isEmpty()) {
-        const QString text = QStringLiteral("Para efetuar esta operação, o sistema fechará todas\r"
-                                            "as telas abertas, podendo ocorrer a perca de Dados\r"
-                                            "        caso não tenha sido gravado ainda.\r"
-                                            "           Deseja continuar assim mesmo?");
-        if (showMessage(text, QStringLiteral("Atenção"), MessageIcon::Warning, Yes | No) != Yes)
-            return;
-        for (auto it = children.crbegin(); it != children.crend(); ++it)
-            (*it)->close();
-        // A window that refused to close keeps the database in use.
-        if (!m_mdi->subWindowList().isEmpty())
-            return;
-    }
+    const QList<QMdiSubWindow*> children = mdi->subWindowList(QMdiArea::CreationOrder);
+    if (children.isEmpty())
+        return true;
+    const QString text = QStringLiteral("Para efetuar esta operação, o sistema fechará todas\r"
+                                        "as telas abertas, podendo ocorrer a perca de Dados\r"
+                                        "        caso não tenha sido gravado ainda.\r"
+                                        "           Deseja continuar assim mesmo?");
+    if (showMessage(text, QStringLiteral("Atenção"), MessageIcon::Warning, Yes | No) != Yes)
+        return false;
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        (*it)->close();
+    // A window that refused to close keeps the database in use.
+    return mdi->subWindowList().isEmpty();
+}
+
+} // namespace
+
+// Runs work with the connection closed and opens it again afterwards, in
+// every case, the way start-up does: the file may now hold an older database
+// (upgraded here) or a newer one (the program ends after its message).
+void TfrmPrincipal::semConexao(const std::function<void()>& work)
+{
     TdmPrincipal* dm = dmPrincipal();
     if (dm)
         dm->fechaBanco();
-    if (abreBackup)
-        abreBackup();
-    if (dm)
-        dm->abreBanco();
+    const auto reabre = [this, dm] {
+        if (!dm)
+            return;
+        dm->ReabreBanco();
+        if (dm->terminateRequested())
+            QTimer::singleShot(0, this, &TfrmPrincipal::close);
+    };
+    try {
+        work();
+    } catch (...) {
+        reabre();
+        throw;
+    }
+    reabre();
+}
+
+void TfrmPrincipal::Backup1Click()
+{
+    if (!fechaJanelasFilhas(m_mdi))
+        return;
+    semConexao([this] {
+        if (abreBackup)
+            abreBackup();
+    });
+}
+
+void TfrmPrincipal::Repararecompactar1Click()
+{
+    TdmPrincipal* dm = dmPrincipal();
+    if (!dm || !fechaJanelasFilhas(m_mdi))
+        return;
+    semConexao([dm] {
+        Compactacao r;
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            r = ReparaECompactaBanco(dm->CaminhoBanco, Settings::databasePassword());
+        }
+        if (r.ok)
+            showMessage(QStringLiteral("Dados reparados com sucesso!"), QStringLiteral("Reparo"),
+                        MessageIcon::Information);
+        else
+            showMessage(QStringLiteral("Falha na reparação dos Dados!"), QStringLiteral("Reparo"),
+                        MessageIcon::Error);
+    });
 }
 
 void TfrmPrincipal::Calculador1Click()
