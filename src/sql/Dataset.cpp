@@ -1216,8 +1216,12 @@ void Dataset::remove()
     }
     if (!d->editable) throw DatabaseError(QStringLiteral("Esta consulta não pode ser alterada."));
     if (d->cur < 0) throw DatabaseError(QStringLiteral("Não há registro para excluir."));
-    d->checkBrowse();
+    // Posting a pending edit may move the cursor (the row can leave the
+    // condition or change its place): the row deleted is the one current now.
     const Row removed = d->rows[d->cur];
+    d->checkBrowse();
+    QVariantList anchor = removed.order;
+    if (d->keyed) d->orderValuesOf(removed.rowid, anchor); // its place after the post
     {
         Statement st(d->db.impl(),
                      QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(identifier(d->table)));
@@ -1226,9 +1230,15 @@ void Dataset::remove()
     }
     d->countCache.reset();
     if (d->keyed) {
-        d->positionAround(removed.order);
+        d->positionAround(anchor);
     } else {
-        d->rows.erase(d->rows.begin() + d->cur);
+        for (int i = 0; i < int(d->rows.size()); ++i) {
+            if (d->rows[i].rowid == removed.rowid) {
+                d->rows.erase(d->rows.begin() + i);
+                if (i < d->cur) --d->cur;
+                break;
+            }
+        }
         if (d->cur >= int(d->rows.size()) && !d->ensureNext()) d->cur = int(d->rows.size()) - 1;
     }
     d->bofFlag = d->cur <= 0 && d->atStart;
