@@ -714,8 +714,10 @@ private:
                 expectSymbol(")");
                 return e;
             }
-            if (isReserved(t)) syntaxError(t);
-            if (isSymbol(peek(), "(")) {
+            // LEFT and RIGHT are also functions
+            const bool call = isSymbol(peek(), "(");
+            if (isReserved(t) && !(call && (isWord(t, "LEFT") || isWord(t, "RIGHT")))) syntaxError(t);
+            if (call) {
                 next();
                 auto e = make(ExprKind::Call, t.pos);
                 e->text = t.text;
