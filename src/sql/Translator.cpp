@@ -189,6 +189,24 @@ public:
 private:
     const SchemaProvider& m_schema;
     QStringList m_params;
+    int m_depth = 0;
+
+    // The parser already bounds the nesting; this keeps the emitter's own
+    // recursion bounded whatever tree it is given.
+    struct Deeper
+    {
+        explicit Deeper(Emitter& e, int pos) : m_e(e)
+        {
+            if (++m_e.m_depth > kMaxNesting) {
+                --m_e.m_depth;
+                tooDeep(pos);
+            }
+        }
+        ~Deeper() { --m_e.m_depth; }
+        Deeper(const Deeper&) = delete;
+        Deeper& operator=(const Deeper&) = delete;
+        Emitter& m_e;
+    };
 
     // ---- sources ---------------------------------------------------------
 
@@ -288,6 +306,7 @@ private:
 
     QueryOut query(const Query& q, Scope* parent, bool topLevel)
     {
+        Deeper deeper(*this, 0);
         QueryOut out;
         std::vector<CoreOut> cores;
         const bool compound = q.cores.size() > 1;
@@ -569,6 +588,7 @@ private:
 
     Typed expr(const Expr& e, Scope& scope)
     {
+        Deeper deeper(*this, e.pos);
         Typed t;
         switch (e.kind) {
         case ExprKind::Number:

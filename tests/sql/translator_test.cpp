@@ -281,6 +281,39 @@ TEST_F(Dialect, SyntaxErrorsNameTheTokenAndItsPosition)
     }
 }
 
+// Nesting beyond any real statement is refused with a message, not a crash.
+TEST_F(Dialect, DeepNestingIsRefused)
+{
+    const int n = 20000;
+    const auto repeat = [](const QString& s, int times) { return s.repeated(times); };
+    const std::pair<const char*, QString> deep[] = {
+        {"brackets", "SELECT " + repeat("(", n) + "1" + repeat(")", n)},
+        {"NOTs", "SELECT Id FROM T WHERE " + repeat("NOT ", n) + "Ok"},
+        {"signs", "SELECT " + repeat("-", n) + "1"},
+        {"a long chain", "SELECT 1" + repeat(" + 1", n)},
+        {"ANDs", "SELECT Id FROM T WHERE Ok" + repeat(" AND Ok", n)},
+        {"calls", "SELECT " + repeat("Abs(", n) + "1" + repeat(")", n)},
+        {"subqueries", "SELECT " + repeat("(SELECT ", n) + "1" + repeat(")", n)},
+        {"derived tables", "SELECT * FROM " + repeat("(SELECT * FROM ", n) + "T" + repeat(")", n)},
+        {"joins", "SELECT * FROM " + repeat("(", n) + "T" + repeat(" LEFT JOIN U ON U.TId = T.Id)", n)},
+        {"powers", "SELECT 2" + repeat(" ^ 1", n)},
+    };
+    for (const auto& [name, sql] : deep) {
+        SCOPED_TRACE(name);
+        try {
+            t.db().translate(sql);
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.message().startsWith("A instrução SQL tem expressões aninhadas demais"))
+                << e.what();
+        }
+    }
+    // what real statements nest still runs
+    EXPECT_EQ(
+        t.rows("SELECT " + repeat("(", 30) + "1" + repeat(" + 1)", 30) + ", " + repeat("NOT ", 31) + "True"),
+        QStringList({"31|0"}));
+}
+
 TEST_F(Dialect, MissingTablesAndColumnsAreReportedByTheEngine)
 {
     const std::pair<const char*, const char*> cases[] = {
