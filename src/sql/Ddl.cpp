@@ -3,6 +3,8 @@
 #include "sql/SqlNames.h"
 #include "sql/Storage.h"
 
+#include <sqlite3.h>
+
 namespace rzt::sql {
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 const SchemaCache::Table& existingTable(Database::Impl& d, const QString& table)
 {
     const SchemaCache::Table* t = d.schema.find(table);
-    if (!t) throw DatabaseError(QStringLiteral("no such table: %1").arg(table));
+    if (!t) throw engineError(SQLITE_ERROR, QStringLiteral("no such table: %1").arg(table));
     return *t;
 }
 
@@ -157,7 +159,7 @@ void alterColumn(Database::Impl& d, const TranslatedStatement& t)
     const SchemaCache::Table& table = existingTable(d, t.table);
     ColumnDef wanted = t.columns.front();
     const int at = findColumn(table.columns, wanted.name);
-    if (at < 0) throw DatabaseError(QStringLiteral("no such column: %1").arg(wanted.name));
+    if (at < 0) throw engineError(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(wanted.name));
     const ColumnDef old = table.columns[at];
     wanted.name = old.name;
     wanted.primaryKey = old.primaryKey;
@@ -187,7 +189,7 @@ void alterDrop(Database::Impl& d, const TranslatedStatement& t)
     QList<ColumnDef> columns = table.columns;
     for (const QString& name : t.dropColumns) {
         const int at = findColumn(columns, name);
-        if (at < 0) throw DatabaseError(QStringLiteral("no such column: %1").arg(name));
+        if (at < 0) throw engineError(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(name));
         columns.removeAt(at);
     }
     if (columns.isEmpty())

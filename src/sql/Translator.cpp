@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <functional>
+#include <sqlite3.h>
 
 namespace rzt::sql {
 
@@ -556,7 +557,8 @@ private:
     {
         Typed t;
         if (needsQuoting(e.text))
-            throw DatabaseError(
+            throw engineError(
+                SQLITE_ERROR,
                 QStringLiteral("no such column: %1")
                     .arg(e.qualifier.isEmpty() ? e.text : e.qualifier + QLatin1Char('.') + e.text));
         t.sql = e.qualifier.isEmpty() ? e.text : identifier(e.qualifier) + QLatin1Char('.') + e.text;

@@ -12,7 +12,10 @@ using rzt::test::TestDatabase;
 
 namespace {
 
-rzt::test::CliResult cli(const QStringList& args) { return rzt::test::runCli(QStringList{"sql"} + args, {}, {}, 60000); }
+rzt::test::CliResult cli(const QStringList& args)
+{
+    return rzt::test::runCli(QStringList{"sql"} + args, {}, {}, 60000);
+}
 
 TEST(CommandLine, SqlPrintsRowsOrTheCountOfChanges)
 {
@@ -34,7 +37,7 @@ TEST(CommandLine, SqlPrintsRowsOrTheCountOfChanges)
     r = cli({t.folder(), "SELECT Nada FROM Dados"});
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_EQ(r.err, "no such column: Nada\n");
+    EXPECT_EQ(r.err, "O campo Nada não existe.\nDetalhe: no such column: Nada\n");
 }
 
 } // namespace

@@ -317,10 +317,10 @@ TEST_F(Dialect, DeepNestingIsRefused)
 TEST_F(Dialect, MissingTablesAndColumnsAreReportedByTheEngine)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"SELECT Nome FROM Nada", "no such table: Nada"},
-        {"SELECT Contabilista, Inexistente FROM RZT", "no such column: Inexistente"},
-        {"SELECT [Não Existe] FROM T", "no such column: Não Existe"},
-        {"UPDATE T SET Sumido = 1", "no such column: Sumido"},
+        {"SELECT Nome FROM Nada", "A tabela Nada não existe no banco de dados."},
+        {"SELECT Contabilista, Inexistente FROM RZT", "O campo Inexistente não existe."},
+        {"SELECT [Não Existe] FROM T", "O campo Não Existe não existe."}, // found by the translator
+        {"UPDATE T SET Sumido = 1", "O campo Sumido não existe."},
     };
     for (const auto& [sql, msg] : cases) {
         SCOPED_TRACE(sql);
@@ -328,7 +328,8 @@ TEST_F(Dialect, MissingTablesAndColumnsAreReportedByTheEngine)
             t.db().execute(sql);
             ADD_FAILURE() << "no error";
         } catch (const DatabaseError& e) {
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(msg))) << e.what();
+            EXPECT_EQ(e.message(), QString::fromUtf8(msg)) << e.what();
+            EXPECT_TRUE(e.detail().startsWith("no such ")) << e.what();
         }
     }
 }
