@@ -30,6 +30,10 @@ TEST(CommandLine, SqlPrintsRowsOrTheCountOfChanges)
     EXPECT_EQ(r.out, "Posto\tData\tTanque_A1\tTanque_A2\tTanque_A3\tObservacoes\n1\t2024-03-01\t2770."
                      "5\t230\tNULL\tNULL\n");
 
+    // no rows: the header alone, still a whole line
+    r = cli({t.folder(), "SELECT Codigo FROM RZT WHERE Codigo < 0"});
+    EXPECT_EQ(r.out, "Codigo\n");
+
     r = cli({t.folder(), "UPDATE Produtos SET NCM = 'x' WHERE Descricao LIKE 'óleo%'"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "9\n");
