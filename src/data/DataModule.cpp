@@ -214,7 +214,10 @@ void TdmPrincipal::abreEVerificaVersao()
     // 9.
     try {
         m_qrVersao->open();
-    } catch (const sql::DatabaseError&) {
+    } catch (const sql::DatabaseError& e) {
+        // a file in use says so; only a database without the table is upgraded here
+        if (e.isBusy())
+            throw;
         AtualizaEstrutura();
         m_qrVersao->open();
     }
