@@ -34,6 +34,8 @@ QAction* addButton(QToolBar* bar, const QString& name, const QString& caption, Q
 {
     auto* a = bar->addAction(bar->style()->standardIcon(icon), caption);
     a->setObjectName(name);
+    // The button shows the "&" letter underlined and Alt with it presses the button.
+    a->setIconText(caption);
     a->setToolTip(QString(caption).remove(QLatin1Char('&')));
     if (QWidget* button = bar->widgetForAction(a)) {
         button->setObjectName(name);
