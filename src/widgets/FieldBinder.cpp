@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QValidator>
 
 namespace rzt::ui {
@@ -469,6 +470,14 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
         const auto* edit = qobject_cast<QLineEdit*>(control);
         const bool untouched = !edit || edit->text() == edit->property("rzt_shown").toString();
         if (b->focus && m_ds.isActive() && untouched) b->focus(true);
+        // Reached from the keyboard, a masked edit (the date) has its whole
+        // text selected as any other edit, so that typing replaces it; by
+        // itself it would put the cursor after the last character.
+        auto* masked = qobject_cast<QLineEdit*>(control);
+        if (masked && !masked->inputMask().isEmpty() && reason != Qt::MouseFocusReason && !away)
+            QTimer::singleShot(0, masked, [masked] {
+                if (masked->hasFocus()) masked->selectAll();
+            });
         return QObject::eventFilter(watched, event);
     }
     // A check run on leaving a control may send the keyboard back to it or

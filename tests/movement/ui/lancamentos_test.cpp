@@ -662,6 +662,7 @@ private Q_SLOTS:
         digita(frm->txtData, QStringLiteral("31/02/2023"), frm->cblkCombustivel);
         QCOMPARE(textos(), QStringList{"'31/02/2023' não é uma data válida."});
         QVERIFY(frm->txtData->hasFocus());
+        QTRY_COMPARE(frm->txtData->selectedText(), QStringLiteral("31/02/2023"));
         QCOMPARE(mensagens().requests().first().title, QStringLiteral("Atenção"));
         // The fuel list never had the keyboard: nothing asked, nothing carried.
         QCOMPARE(frm->txtTanqueA[0]->text(), QString());
@@ -835,6 +836,8 @@ private Q_SLOTS:
                                         << "tsRecebido";
         QTest::newRow("Enter na data") << "txtData" << int(Qt::Key_Return) << "cblkCombustivel"
                                        << "tsAbertura";
+        QTest::newRow("Enter no posto") << "cblkPosto" << int(Qt::Key_Return) << "txtData"
+                                        << "tsAbertura";
         QTest::newRow("Enter no combustível") << "cblkCombustivel" << int(Qt::Key_Return) << "txtPrecoA"
                                               << "tsAbertura";
         QTest::newRow("acima no 1º tanque") << "txtTQ1" << int(Qt::Key_Up) << "txtPrecoB"
@@ -862,6 +865,7 @@ private Q_SLOTS:
         abre();
         frm->botoes.btIncluir->click();
         sql::Dataset& tb = frm->tbLancamentos();
+        tb.field(QStringLiteral("Data")).setValue(kHoje);
         for (const char* c : {"Combustivel", "Preco_A", "Preco_B", "Tanque_A6", "NF1", "DescNF2", "Vol_Rec4",
                               "Tanq_Rec4", "Vendas_TQ1", "Afericoes9", "Fechamento3", "Tanque_F1"})
             tb.field(QLatin1String(c))
@@ -877,7 +881,7 @@ private Q_SLOTS:
         QCOMPARE(frm->pcLancamentos->currentWidget()->objectName(), aba);
         if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
             QVERIFY(!e->text().isEmpty());
-            QCOMPARE(e->selectedText(), e->text());
+            QTRY_COMPARE(e->selectedText(), e->text());
         }
     }
 
