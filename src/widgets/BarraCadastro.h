@@ -51,6 +51,18 @@ public:
 
     const BotoesCadastro& botoes() const { return m_botoes; }
 
+    // Incluir to Cancela run the window's handlers of the same names
+    // (btIncluirClick ... btCancelaClick).
+    template <class Janela> static void ligaEdicao(Acoes& acoes, Janela* janela)
+    {
+        acoes.incluir = [janela] { janela->btIncluirClick(); };
+        acoes.alterar = [janela] { janela->btAlterarClick(); };
+        acoes.excluir = [janela] { janela->btExcluirClick(); };
+        acoes.procura = [janela] { janela->btProcuraClick(); };
+        acoes.grava = [janela] { janela->btGravaClick(); };
+        acoes.cancela = [janela] { janela->btCancelaClick(); };
+    }
+
     // Incluir and Fechar while browsing; Alterar, Excluir and Procurar on a
     // current row while browsing; Grava and Cancela while editing or
     // inserting; the moves while browsing away from the first or last row.

@@ -168,12 +168,7 @@ void TfrmLancamentos::montaBarra()
     dicas.ultimo = QStringLiteral("Vai para o último lançamento");
     dicas.retorna = QStringLiteral("Fecha esta janela");
     BarraCadastro::Acoes acoes;
-    acoes.incluir = [this] { btIncluirClick(); };
-    acoes.alterar = [this] { btAlterarClick(); };
-    acoes.excluir = [this] { btExcluirClick(); };
-    acoes.procura = [this] { btProcuraClick(); };
-    acoes.grava = [this] { btGravaClick(); };
-    acoes.cancela = [this] { btCancelaClick(); };
+    BarraCadastro::ligaEdicao(acoes, this);
     acoes.primeiro = [this] { btPrimeiroClick(); };
     acoes.anterior = [this] { btAnteriorClick(); };
     acoes.proximo = [this] { btProximoClick(); };

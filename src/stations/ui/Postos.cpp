@@ -106,12 +106,7 @@ void TfrmPostos::montaTela()
     dicas.grava = QStringLiteral("Salva as alterações");
     dicas.cancela = QStringLiteral("Cancela as alterações");
     BarraCadastro::Acoes acoes;
-    acoes.incluir = [this] { btIncluirClick(); };
-    acoes.alterar = [this] { btAlterarClick(); };
-    acoes.excluir = [this] { btExcluirClick(); };
-    acoes.procura = [this] { btProcuraClick(); };
-    acoes.grava = [this] { btGravaClick(); };
-    acoes.cancela = [this] { btCancelaClick(); };
+    BarraCadastro::ligaEdicao(acoes, this);
     acoes.primeiro = [this] { m_tbPostos->first(); };
     acoes.anterior = [this] { m_tbPostos->prior(); };
     acoes.proximo = [this] { m_tbPostos->next(); };
