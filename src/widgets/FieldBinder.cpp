@@ -175,6 +175,8 @@ void FieldBinder::text(QLineEdit* edit, const QString& field)
         if (f.width() > 0)
             edit->setMaxLength(f.width());
         edit->setText(f.asString());
+        // A text longer than the edit shows its beginning.
+        if (!edit->hasFocus()) edit->setCursorPosition(0);
     };
     b.commit = [this, edit, field] {
         const QString t = edit->text();

@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace rzt::ui {
 
@@ -128,8 +130,8 @@ void TfrmPostos::montaTela()
         leitura.setColor(QPalette::Disabled, papel, leitura.color(QPalette::Active, papel));
     painel->setPalette(leitura);
     auto* corpo = new QVBoxLayout(painel);
-    corpo->setContentsMargins(8, 6, 8, 8);
-    corpo->setSpacing(4);
+    corpo->setContentsMargins(8, 4, 8, 4);
+    corpo->setSpacing(2);
 
     const int letra = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     auto edit = [&](const char* nome, int caracteres = 0) {
@@ -217,10 +219,13 @@ void TfrmPostos::montaTela()
     linha({{"Responsável pela Empresa", txtContribuinte}, {"CPF", txtCPF}}, true);
     linha({{"E-mail", txtEmail}, {"Contabilista", txtContabilista}, {"C.R.C.", txtCRC}}, true);
 
-    auto* perfil = new QGroupBox(QStringLiteral("Perfil de apresentação do SPED-FISCAL"), painel);
+    // The title beside the four choices, in one row, so that the window
+    // fits a 1366 x 768 screen below the main window's menu and tool bar.
+    auto* perfil = new QFrame(painel);
     perfil->setObjectName(QStringLiteral("grpPerfil"));
     auto* radios = new QHBoxLayout(perfil);
-    radios->setContentsMargins(8, 2, 8, 4);
+    radios->setContentsMargins(0, 2, 0, 2);
+    radios->addWidget(new QLabel(QStringLiteral("Perfil de apresentação do SPED-FISCAL:"), perfil));
     rbPerfilA = new QRadioButton(QStringLiteral("Perfil A"), perfil);
     rbPerfilB = new QRadioButton(QStringLiteral("Perfil B"), perfil);
     rbPerfilC = new QRadioButton(QStringLiteral("Perfil C"), perfil);
@@ -322,9 +327,7 @@ void TfrmPostos::MontaGrade()
     GradeCombustiveis& g = *grdCombustiveis;
     g.setColumnCount(kColunasGrade);
     g.setRowCount(kLinhasGrade);
-    const auto larguras = LargurasGrade(cbEstado->currentText());
-    for (int i = 0; i < kColunasGrade; ++i)
-        g.setColumnWidth(i, larguras[i]);
+    auto larguras = LargurasGrade(cbEstado->currentText());
     const QStringList titulos = TitulosGrade();
     for (int i = 0; i < kColunasGrade; ++i)
         g.setCelula(i, 0, titulos[i]);
@@ -335,6 +338,17 @@ void TfrmPostos::MontaGrade()
     const QStringList descricoes = DescricoesGrade(dm);
     for (int r = 1; r < kLinhasGrade; ++r)
         g.setCelula(0, r, descricoes.value(r - 1));
+    // The descriptions are drawn whole: where the font needs more than the
+    // description column has, the distributor column gives it up.
+    const QFontMetrics fm(fonteCelulasGrade(g.font()));
+    int maior = 0;
+    for (const QString& d : descricoes)
+        maior = std::max(maior, fm.horizontalAdvance(d) + 6);
+    const int falta = std::clamp(maior - larguras[0], 0, larguras[2] - 120);
+    larguras[0] += falta;
+    larguras[2] -= falta;
+    for (int i = 0; i < kColunasGrade; ++i)
+        g.setColumnWidth(i, larguras[i]);
 }
 
 void TfrmPostos::CarregaGrade()

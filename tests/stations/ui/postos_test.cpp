@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -166,11 +167,26 @@ private Q_SLOTS:
     void stationInGoGetsWiderDescriptionsAndRelaysOnSave()
     {
         banco().addStation(QStringLiteral("Posto Goiano"), QStringLiteral("GO"));
-        banco().addStation(QStringLiteral("Posto Paulista"), QStringLiteral("SP"));
+        const qint64 paulista = banco().addStation(QStringLiteral("Posto Paulista"), QStringLiteral("SP"));
+        banco().db().execute(
+            QStringLiteral("UPDATE RZT SET Email = "
+                           "'jose.da.silva.contabilidade@postopaulista.com.br' WHERE Codigo = %1")
+                .arg(paulista));
         TfrmPostos* f = abre();
         GradeCombustiveis* g = f->grdCombustiveis;
         auto larguras = [g] { return QList<int>{g->columnWidth(0), g->columnWidth(1), g->columnWidth(2)}; };
-        QCOMPARE(larguras(), (QList<int>{327, 55, 180}));
+        // The GO descriptions are drawn whole: the description column takes
+        // from the distributor's what the font needs beyond 327 pixels.
+        const auto cabem = [g] {
+            const QFontMetrics fm(fonteCelulasGrade(g->font()));
+            for (int r = 1; r < 17; ++r)
+                if (fm.horizontalAdvance(g->celula(0, r)) > g->columnWidth(0)) return false;
+            return true;
+        };
+        QVERIFY(larguras()[0] >= 327);
+        QCOMPARE(larguras()[1], 55);
+        QCOMPARE(larguras()[0] + larguras()[2], 327 + 180);
+        QVERIFY(cabem());
         QCOMPARE(g->celula(0, 4), kAlcoolGO); // row 4 is fuel 2
         QCOMPARE(g->rowHeight(7), 15);
         QCOMPARE(g->celula(1, 0), QStringLiteral("Capacid."));
@@ -178,12 +194,17 @@ private Q_SLOTS:
         QTest::mouseClick(f->botoes.btProximo, Qt::LeftButton);
         QCOMPARE(f->txtNome->text(), QStringLiteral("Posto Paulista"));
         QCOMPARE(larguras(), (QList<int>{220, 55, 287}));
+        QVERIFY(cabem());
+        // A long e-mail shows its beginning.
+        QCOMPARE(f->txtEmail->text(), QStringLiteral("jose.da.silva.contabilidade@postopaulista.com.br"));
+        QCOMPARE(f->txtEmail->cursorPosition(), 0);
         QCOMPARE(g->celula(0, 4), kAlcool);
 
         QTest::mouseClick(f->botoes.btAlterar, Qt::LeftButton);
         f->cbEstado->setCurrentIndex(f->cbEstado->findText(QStringLiteral("GO")));
         QTest::mouseClick(f->botoes.btGrava, Qt::LeftButton);
-        QCOMPARE(larguras(), (QList<int>{327, 55, 180}));
+        QVERIFY(larguras()[0] >= 327);
+        QVERIFY(cabem());
         QCOMPARE(g->celula(0, 4), kAlcoolGO);
         QCOMPARE(rzt("Estado"), (QStringList{"GO", "GO"}));
     }
