@@ -37,8 +37,10 @@ void reportInvalidInput(const InvalidInput& e)
     showMessage(e.message(), QStringLiteral("Atenção"), MessageIcon::Warning);
     if (QWidget* control = e.control()) {
         // As if the user had come back with Tab: the wrong text is selected,
-        // so that typing replaces it.
+        // so that typing replaces it (also while the window is still waiting
+        // to be active again after the message).
         control->setFocus(Qt::TabFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
     }
 }
 
@@ -502,7 +504,7 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
     }
     // Sent back to the control: it has the keyboard again and must not act
     // as if it had lost it (a line edit would drop its selection).
-    if (QApplication::focusWidget() == control) return true;
+    if (QApplication::focusWidget() == control || control->window()->focusWidget() == control) return true;
     return QObject::eventFilter(watched, event);
 }
 
