@@ -221,10 +221,14 @@ void FieldBinder::number(QLineEdit* edit, const QString& field, const NumberForm
             return;
         }
         const double v = f.asFloat();
-        if (focused)
-            edit->setText(format.edit ? format.edit(v) : plainNumber(v));
-        else
-            edit->setText(format.display ? format.display(v) : plainNumber(v));
+        const QString texto = focused ? (format.edit ? format.edit(v) : plainNumber(v))
+                                      : (format.display ? format.display(v) : plainNumber(v));
+        // A text selected whole (to be typed over) stays selected.
+        const bool tudo = edit->hasSelectedText() && edit->selectedText() == edit->text();
+        if (edit->text() != texto) {
+            edit->setText(texto);
+            if (tudo) edit->selectAll();
+        }
         edit->setProperty("rzt_shown", edit->text());
     };
     // The control that has the keyboard, or gets it back when its window is

@@ -850,6 +850,7 @@ bool TfrmLancamentos::dadosDoDiaAceitos()
         showMessage(MensagemDiaRepetido(cblkPosto->currentText(), cblkCombustivel->currentText(), c.data),
                     kAtencao, MessageIcon::Warning);
         txtData->setFocus(Qt::TabFocusReason);
+        txtData->selectAll();
         return false;
     }
     for (int i = 0; i < kBicos; ++i)
@@ -923,8 +924,10 @@ void TfrmLancamentos::vaiPara(QWidget* pagina, QWidget* controle, Qt::FocusReaso
     pcLancamentos->setFocus();
     if (!pcLancamentos->hasFocus() && isActiveWindow()) return;
     if (pagina) pcLancamentos->setCurrentWidget(pagina);
-    // As Tab does: the whole text is selected, so typing replaces it.
+    // As Tab does: the whole text is selected, so typing replaces it, also
+    // when the window is not yet active again after a message box.
     controle->setFocus(motivo);
+    if (auto* e = qobject_cast<QLineEdit*>(controle)) e->selectAll();
 }
 
 bool TfrmLancamentos::teclaEnter(QWidget* w)

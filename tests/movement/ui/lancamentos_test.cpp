@@ -536,6 +536,7 @@ private Q_SLOTS:
         QCOMPARE(pergunta.buttons, Yes | No);
         QCOMPARE(pergunta.defaultButton, No);
         QVERIFY(frm->txtFechamento[0]->hasFocus());
+        QCOMPARE(frm->txtFechamento[0]->selectedText(), QStringLiteral("300"));
 
         // Confirmed once, not asked again for the same meters.
         mensagens().queueAnswer(Yes);
