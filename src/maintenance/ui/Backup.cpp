@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace rzt::ui {
 
@@ -90,7 +91,8 @@ TfrmBackup::TfrmBackup(QWidget* parent)
     layout->addWidget(panel);
     layout->addWidget(botaoImportaDoWindows(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumSize(230, 102);
+    // Wide enough for the title bar to show the whole title beside its buttons.
+    setMinimumSize(std::max(230, fontMetrics().horizontalAdvance(windowTitle()) + 140), 102);
 
     connect(btCopia, &QAction::triggered, this, [this] { guarded([this] { btCopiaClick(); }); });
     connect(btRestaura, &QAction::triggered, this, [this] { guarded([this] { btRestauraClick(); }); });
