@@ -1,0 +1,419 @@
+#include "reprocess/Reprocessamento.h"
+
+#include "core/Messages.h"
+#include "reprocess/Algoritmos.h"
+#include "sql/Database.h"
+#include "sql/Dataset.h"
+
+#include <QElapsedTimer>
+#include <vector>
+
+namespace rzt {
+
+namespace {
+
+const QString kAtencao = QStringLiteral("Atenção");
+const QString kReprocessa = QStringLiteral("Reprocessa");
+
+QString coluna(const QString& prefixo, int i)
+{
+    return prefixo + QString::number(i + 1);
+}
+
+// A group of numeric columns (TQ1..TQ6, ...) and where a row keeps them.
+struct Grupo
+{
+    QString prefixo; // empty: the single column `nome`
+    int quantos;
+    Nulavel* (*destino)(LinhaReprocesso&);
+    QString nome = {};
+};
+
+std::vector<Grupo> gruposLidos(TipoReprocesso tipo)
+{
+    using L = LinhaReprocesso;
+    const Grupo tq{QStringLiteral("TQ"), kTanques, [](L& r) { return r.movimento.tq.data(); }};
+    const Grupo tanqueA{QStringLiteral("Tanque_A"), kTanques,
+                        [](L& r) { return r.movimento.tanqueA.data(); }};
+    const Grupo tanqueF{QStringLiteral("Tanque_F"), kTanques,
+                        [](L& r) { return r.movimento.tanqueF.data(); }};
+    const Grupo tanqueP{QStringLiteral("Tanque_P"), kTanques,
+                        [](L& r) { return r.movimento.tanqueP.data(); }};
+    const Grupo volRec{QStringLiteral("Vol_Rec"), kNotas, [](L& r) { return r.movimento.volRec.data(); }};
+    const Grupo tanqRec{QStringLiteral("Tanq_Rec"), kNotas, [](L& r) { return r.movimento.tanqRec.data(); }};
+    const Grupo vendasTQ{QStringLiteral("Vendas_TQ"), kBicos,
+                         [](L& r) { return r.movimento.vendasTQ.data(); }};
+    const Grupo vendasBQ{QStringLiteral("Vendas_BQ"), kBicos, [](L& r) { return r.vendasBQ.data(); }};
+    const Grupo vendasPr{QStringLiteral("Vendas_Pr"), kBicos,
+                         [](L& r) { return r.movimento.vendasPr.data(); }};
+    const Grupo abertura{QStringLiteral("Abertura"), kBicos,
+                         [](L& r) { return r.movimento.abertura.data(); }};
+    const Grupo fechamento{QStringLiteral("Fechamento"), kBicos,
+                           [](L& r) { return r.movimento.fechamento.data(); }};
+    const Grupo afericoes{QStringLiteral("Afericoes"), kBicos,
+                          [](L& r) { return r.movimento.afericoes.data(); }};
+    switch (tipo) {
+    case TipoReprocesso::Saldos:
+        return {tq, tanqueA, tanqueF, tanqueP, volRec, tanqRec, vendasTQ, abertura, fechamento, afericoes};
+    case TipoReprocesso::Vendas:
+        return {vendasTQ, vendasBQ, abertura, fechamento};
+    case TipoReprocesso::Acumulado:
+        return {vendasPr, abertura, fechamento, afericoes};
+    }
+    return {};
+}
+
+std::vector<Grupo> gruposGravados(TipoReprocesso tipo)
+{
+    using L = LinhaReprocesso;
+    switch (tipo) {
+    case TipoReprocesso::Saldos:
+        return {
+            {QStringLiteral("Tanque_A"), kTanques, [](L& r) { return r.movimento.tanqueA.data(); }},
+            {QStringLiteral("Tanque_F"), kTanques, [](L& r) { return r.movimento.tanqueF.data(); }},
+            {QStringLiteral("Tanque_P"), kTanques, [](L& r) { return r.movimento.tanqueP.data(); }},
+            {QString(), 1, [](L& r) { return &r.movimento.estoqueFech; }, QStringLiteral("Estoque_Fech")}};
+    case TipoReprocesso::Vendas:
+        return {{QStringLiteral("Abertura"), kBicos, [](L& r) { return r.movimento.abertura.data(); }},
+                {QStringLiteral("Fechamento"), kBicos, [](L& r) { return r.movimento.fechamento.data(); }}};
+    case TipoReprocesso::Acumulado:
+        return {{QString(), 1, [](L& r) { return &r.movimento.valorAcumulado; },
+                 QStringLiteral("Valor_Acumulado")}};
+    }
+    return {};
+}
+
+// One column of the result and where a row keeps it.
+struct Campo
+{
+    int indice;
+    QString nome;
+    Nulavel* (*destino)(LinhaReprocesso&);
+    int posicao;
+};
+
+std::vector<Campo> campos(const std::vector<Grupo>& grupos, const sql::Dataset* ds)
+{
+    std::vector<Campo> out;
+    for (const Grupo& g : grupos)
+        for (int i = 0; i < g.quantos; ++i) {
+            const QString nome = g.prefixo.isEmpty() ? g.nome : coluna(g.prefixo, i);
+            int indice = -1;
+            if (ds) {
+                indice = ds->fieldIndex(nome);
+                if (indice < 0)
+                    throw sql::DatabaseError(QStringLiteral("Campo %1 não encontrado na consulta").arg(nome));
+            }
+            out.push_back({indice, nome, g.destino, i});
+        }
+    return out;
+}
+
+Nulavel numero(const QVariant& v)
+{
+    return v.isNull() ? Nulavel() : Nulavel(v.toDouble());
+}
+
+// The row's columns that the run reads, by their positions in the result,
+// found once.
+class Leitor
+{
+public:
+    Leitor(sql::Dataset& ds, TipoReprocesso tipo)
+        : m_campos(campos(gruposLidos(tipo), &ds)), m_codigo(indice(ds, QStringLiteral("Codigo"))),
+          m_combustivel(indice(ds, QStringLiteral("Combustivel"))),
+          m_data(indice(ds, QStringLiteral("Data"))), m_precoA(indice(ds, QStringLiteral("Preco_A"))),
+          m_precoB(indice(ds, QStringLiteral("Preco_B")))
+    {
+    }
+
+    LinhaReprocesso le(sql::Dataset& ds) const
+    {
+        LinhaReprocesso r;
+        LinhaMovimento& l = r.movimento;
+        l.codigo = ds.field(m_codigo).asInteger();
+        const QVariant combustivel = ds.field(m_combustivel).value();
+        if (!combustivel.isNull()) l.combustivel = combustivel.toInt();
+        l.data = ds.field(m_data).asDate();
+        for (auto [indice, preco] : {std::pair{m_precoA, &l.precoA}, std::pair{m_precoB, &l.precoB}}) {
+            const QVariant v = ds.field(indice).value();
+            if (!v.isNull()) *preco = Currency::fromDouble(v.toDouble());
+        }
+        for (const Campo& c : m_campos)
+            c.destino(r)[c.posicao] = numero(ds.field(c.indice).value());
+        return r;
+    }
+
+private:
+    static int indice(const sql::Dataset& ds, const QString& nome)
+    {
+        const int i = ds.fieldIndex(nome);
+        if (i < 0) throw sql::DatabaseError(QStringLiteral("Campo %1 não encontrado na consulta").arg(nome));
+        return i;
+    }
+
+    std::vector<Campo> m_campos;
+    int m_codigo, m_combustivel, m_data, m_precoA, m_precoB;
+};
+
+// The one UPDATE of a row: the columns the run rewrites, by Codigo.
+class Gravador
+{
+public:
+    explicit Gravador(TipoReprocesso tipo) : m_campos(campos(gruposGravados(tipo), nullptr))
+    {
+        QStringList sets;
+        for (const Campo& c : m_campos)
+            sets << QStringLiteral("%1 = :%1").arg(c.nome);
+        m_sql = QStringLiteral("UPDATE Dados SET ") + sets.join(QStringLiteral(", ")) +
+                QStringLiteral(" WHERE Codigo = :Codigo");
+    }
+
+    void grava(sql::Database& db, LinhaReprocesso& r) const
+    {
+        QVariantMap params;
+        params.insert(QStringLiteral("Codigo"), *r.movimento.codigo);
+        for (const Campo& c : m_campos) {
+            const Nulavel v = c.destino(r)[c.posicao];
+            params.insert(c.nome, v ? QVariant(*v) : QVariant());
+        }
+        db.executeNative(QStringLiteral("SAVEPOINT rzt_linha"));
+        try {
+            db.execute(m_sql, params);
+        } catch (...) {
+            db.executeNative(QStringLiteral("ROLLBACK TO rzt_linha"));
+            db.executeNative(QStringLiteral("RELEASE rzt_linha"));
+            throw;
+        }
+        db.executeNative(QStringLiteral("RELEASE rzt_linha"));
+    }
+
+private:
+    std::vector<Campo> m_campos;
+    QString m_sql;
+};
+
+} // namespace
+
+QString JuntaCodigos(const QList<int>& codigos)
+{
+    QStringList textos;
+    for (int c : codigos)
+        textos << QString::number(c);
+    return textos.join(QStringLiteral(", "));
+}
+
+QStringList LinhasSelecaoPeriodo(const QString& codigos, bool comDataFim)
+{
+    return {QStringLiteral("SELECT *"),
+            QStringLiteral("FROM Dados"),
+            QStringLiteral("WHERE Posto = :Posto"),
+            QStringLiteral("AND Combustivel in (") + codigos + QLatin1Char(')'),
+            comDataFim ? QStringLiteral("AND Data BETWEEN :Data AND :DataFim")
+                       : QStringLiteral("AND Data >= :Data"),
+            QStringLiteral("ORDER BY Posto, Combustivel, Data, Codigo")};
+}
+
+QStringList LinhasSelecaoMes(qint64 posto, const QString& codigos, const QDate& mes)
+{
+    return {QStringLiteral("SELECT * FROM Dados"), QStringLiteral("WHERE Posto = ") + QString::number(posto),
+            QStringLiteral("AND Combustivel IN (") + codigos + QLatin1Char(')'),
+            QStringLiteral("AND Data >= #%1/01/%2#").arg(mes.month()).arg(mes.year()),
+            QStringLiteral("ORDER BY Posto, Combustivel, Data, Codigo")};
+}
+
+struct Reprocessamento::Impl
+{
+    Impl(sql::Database& banco, TipoReprocesso t, SelecaoReprocesso s)
+        : db(banco), tipo(t), selecao(std::move(s)), qrReprocessa(banco), saldos(selecao.zeraPerdas),
+          gravador(t)
+    {
+    }
+
+    sql::Database& db;
+    TipoReprocesso tipo;
+    SelecaoReprocesso selecao;
+    sql::Dataset qrReprocessa;
+    std::optional<Leitor> leitor;
+    ReprocessoSaldos saldos;
+    ReprocessoVendas vendas;
+    ReprocessoAcumulado acumulado;
+    Gravador gravador;
+    FimReprocesso recusa = FimReprocesso::Invalido;
+    int total = 0;
+    int feitos = 0;
+    bool emTransacao = false;
+
+    bool recusa1(const QString& texto, const QString& titulo, MessageIcon icone, FimReprocesso fim)
+    {
+        showMessage(texto, titulo, icone);
+        recusa = fim;
+        return false;
+    }
+
+    bool valida()
+    {
+        const QString semCombustiveis = QStringLiteral("Selecione os combustíveis que deseja reprocessar!");
+        if (tipo == TipoReprocesso::Acumulado) {
+            if (!selecao.posto)
+                return recusa1(QStringLiteral("Nenhum posto foi selecionado!"), kReprocessa,
+                               MessageIcon::Information, FimReprocesso::Invalido);
+            if (selecao.combustiveis.isEmpty())
+                return recusa1(semCombustiveis, kAtencao, MessageIcon::Question, FimReprocesso::Invalido);
+            if (!selecao.mes.isValid())
+                return recusa1(QStringLiteral("Indique o Mês/Ano!"), kAtencao, MessageIcon::Question,
+                               FimReprocesso::Invalido);
+            return true;
+        }
+        if (!selecao.posto)
+            return recusa1(QStringLiteral("Selecione o Posto!"), kAtencao, MessageIcon::Question,
+                           FimReprocesso::Invalido);
+        if (selecao.combustiveis.isEmpty())
+            return recusa1(semCombustiveis, kAtencao, MessageIcon::Question, FimReprocesso::Invalido);
+        if (!selecao.de.isValid())
+            return recusa1(QStringLiteral("Indique a Data!"), kAtencao, MessageIcon::Question,
+                           FimReprocesso::Invalido);
+        return true;
+    }
+
+    void seleciona()
+    {
+        const QString codigos = JuntaCodigos(selecao.combustiveis);
+        qrReprocessa.clearSql();
+        if (tipo == TipoReprocesso::Acumulado) {
+            for (const QString& linha : LinhasSelecaoMes(*selecao.posto, codigos, selecao.mes))
+                qrReprocessa.addSql(linha);
+        } else {
+            const bool comDataFim = selecao.ate.isValid();
+            for (const QString& linha : LinhasSelecaoPeriodo(codigos, comDataFim))
+                qrReprocessa.addSql(linha);
+            qrReprocessa.setParam(QStringLiteral("Posto"), *selecao.posto);
+            qrReprocessa.setParam(QStringLiteral("Data"), selecao.de);
+            if (comDataFim) qrReprocessa.setParam(QStringLiteral("DataFim"), selecao.ate);
+        }
+        qrReprocessa.open();
+    }
+
+    void processaLinha()
+    {
+        LinhaReprocesso r = leitor->le(qrReprocessa);
+        bool grava = true;
+        switch (tipo) {
+        case TipoReprocesso::Saldos:
+            saldos.linha(r.movimento);
+            break;
+        case TipoReprocesso::Vendas:
+            grava = vendas.linha(r);
+            break;
+        case TipoReprocesso::Acumulado:
+            acumulado.linha(r.movimento);
+            break;
+        }
+        if (grava) gravador.grava(db, r);
+        ++feitos;
+        qrReprocessa.next();
+    }
+
+    void confirma()
+    {
+        if (!emTransacao) return;
+        emTransacao = false;
+        db.commit();
+    }
+};
+
+Reprocessamento::Reprocessamento(sql::Database& db, TipoReprocesso tipo, SelecaoReprocesso selecao)
+    : d(std::make_unique<Impl>(db, tipo, std::move(selecao)))
+{
+}
+
+Reprocessamento::~Reprocessamento()
+{
+    try {
+        d->confirma();
+    } catch (...) {
+        // the connection rolls the transaction back when it closes
+    }
+}
+
+bool Reprocessamento::inicia()
+{
+    if (!d->valida()) return false;
+    d->seleciona();
+    if (d->qrReprocessa.isEmpty()) {
+        if (d->tipo == TipoReprocesso::Acumulado)
+            return d->recusa1(QStringLiteral("Não existem lançamentos para reprocessar!"), kReprocessa,
+                              MessageIcon::Information, FimReprocesso::SemLancamentos);
+        return d->recusa1(
+            QStringLiteral("Não existem lançamentos a serem reprocessados para os dados informados!"),
+            kAtencao, MessageIcon::Warning, FimReprocesso::SemLancamentos);
+    }
+    d->leitor.emplace(d->qrReprocessa, d->tipo);
+    d->total = d->qrReprocessa.recordCount();
+    d->qrReprocessa.first();
+    d->db.beginTransaction();
+    d->emTransacao = true;
+    return true;
+}
+
+FimReprocesso Reprocessamento::recusa() const
+{
+    return d->recusa;
+}
+
+int Reprocessamento::total() const
+{
+    return d->total;
+}
+
+int Reprocessamento::feitos() const
+{
+    return d->feitos;
+}
+
+bool Reprocessamento::continua(std::chrono::milliseconds fatia)
+{
+    if (!d->emTransacao) return false;
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        do {
+            if (d->qrReprocessa.eof()) return false;
+            d->processaLinha();
+        } while (relogio.nsecsElapsed() < std::chrono::nanoseconds(fatia).count());
+    } catch (...) {
+        d->confirma();
+        throw;
+    }
+    return !d->qrReprocessa.eof();
+}
+
+FimReprocesso Reprocessamento::conclui()
+{
+    d->confirma();
+    if (d->qrReprocessa.isActive() && d->qrReprocessa.eof()) {
+        showMessage(QStringLiteral("Reprocessamento Completo!"), QStringLiteral("Concluído!"),
+                    MessageIcon::Information);
+        return FimReprocesso::Completo;
+    }
+    showMessage(QStringLiteral("Reprocessamento interrompido: %1 de %2 lançamentos foram reprocessados e "
+                               "ficaram gravados.")
+                    .arg(d->feitos)
+                    .arg(d->total),
+                kReprocessa, MessageIcon::Information);
+    return FimReprocesso::Interrompido;
+}
+
+FimReprocesso Executa(Reprocessamento& run, const std::function<bool(int, int)>& progresso,
+                      std::chrono::milliseconds fatia)
+{
+    if (!run.inicia()) return run.recusa();
+    bool mais = true;
+    while (mais) {
+        mais = run.continua(fatia);
+        if (progresso && !progresso(run.feitos(), run.total())) break;
+    }
+    return run.conclui();
+}
+
+} // namespace rzt
