@@ -11,6 +11,9 @@
 #include "data/DataModule.h"
 #include "maintenance/ui/Backup.h"
 #include "movement/ui/Lancamentos.h"
+#include "reprocess/ui/CorrigeDecimais.h"
+#include "reprocess/ui/Reprocessa.h"
+#include "reprocess/ui/ReprocessaSaldos.h"
 #include "stations/ui/Postos.h"
 
 #include <QAction>
@@ -92,15 +95,20 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
                   QStringLiteral("Configurar Impressão"));
     addMenuAction(ferramentas, QStringLiteral("ParmetrosdoSistema1"), QStringLiteral("Parâmetros do Sistema"));
     ferramentas->addSeparator();
-    addMenuAction(ferramentas, QStringLiteral("ReprocessaValorAcumulado1"),
-                  QStringLiteral("Reprocessa Valor Acumulado"));
-    addMenuAction(ferramentas, QStringLiteral("ReprocessaSaldos1"), QStringLiteral("Reprocessa Saldos"));
-    addMenuAction(ferramentas, QStringLiteral("ReprocessaVendas1"), QStringLiteral("Reprocessa Vendas"));
+    addMenuAction(ferramentas, QStringLiteral("ReprocessaValorAcumulado1"), QStringLiteral("Reprocessa Valor Acumulado"),
+                  [this] { AbreForm(frmReprocessa, true, [this] { return new TfrmReprocessa(this); }); });
+    addMenuAction(ferramentas, QStringLiteral("ReprocessaSaldos1"), QStringLiteral("Reprocessa Saldos"), [this] {
+        AbreForm(frmReprocessaSaldos, true, [this] { return new TfrmReprocessaSaldos(this); });
+    });
+    addMenuAction(ferramentas, QStringLiteral("ReprocessaVendas1"), QStringLiteral("Reprocessa Vendas"), [this] {
+        AbreForm(frmReprocessaVendas, true, [this] { return new TfrmReprocessaVendas(this); });
+    });
     ferramentas->addSeparator();
     addMenuAction(ferramentas, QStringLiteral("LimpaBancodeDados1"), QStringLiteral("Limpa Banco de Dados"));
     addMenuAction(ferramentas, QStringLiteral("ReparareCompactar1"), QStringLiteral("Reparar e Compactar"));
     ferramentas->addSeparator();
-    addMenuAction(ferramentas, QStringLiteral("Excluircasasdecimais1"), QStringLiteral("Excluir casas decimais"));
+    addMenuAction(ferramentas, QStringLiteral("Excluircasasdecimais1"), QStringLiteral("Excluir casas decimais"),
+                  [this] { AbreForm(frmCorrigeDecimais, true, [this] { return new TfrmCorrigeDecimais(this); }); });
     ferramentas->addSeparator();
     QAction* calc = addMenuAction(ferramentas, QStringLiteral("Calculador1"), QStringLiteral("Calculadora"),
                                   [this] { Calculador1Click(); });
@@ -142,9 +150,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     // Windows that later modules provide stay disabled until they are wired.
     for (const char* name : {"Zertandel1", "SaldodeCombustveis1", "SaldodeVendas1", "SaldodeRecebimentos1",
                              "ConfigurarMargensdoRZTJatoLaser1",
-                             "ParmetrosdoSistema1", "ReprocessaValorAcumulado1", "ReprocessaSaldos1",
-                             "ReprocessaVendas1", "LimpaBancodeDados1", "ReparareCompactar1",
-                             "Excluircasasdecimais1", "Checarnovaverso1"})
+                             "ParmetrosdoSistema1", "LimpaBancodeDados1", "ReparareCompactar1",
+                             "Checarnovaverso1"})
         action(QString::fromLatin1(name))->setEnabled(false);
 
     auto* rights = new QLabel(QStringLiteral("  © %1 - Todos os direitos reservados  ").arg(Contato::empresa()), this);
