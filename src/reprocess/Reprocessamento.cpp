@@ -6,6 +6,7 @@
 #include "sql/Dataset.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <vector>
 
 namespace rzt {
@@ -83,6 +84,17 @@ std::vector<Grupo> gruposGravados(TipoReprocesso tipo)
     return {};
 }
 
+// The columns a run reads, for the pages of its selection.
+QString colunasLidas(TipoReprocesso tipo)
+{
+    QStringList nomes{QStringLiteral("Codigo"), QStringLiteral("Combustivel"), QStringLiteral("Data"),
+                      QStringLiteral("Preco_A"), QStringLiteral("Preco_B")};
+    for (const Grupo& g : gruposLidos(tipo))
+        for (int i = 0; i < g.quantos; ++i)
+            nomes << (g.prefixo.isEmpty() ? g.nome : coluna(g.prefixo, i));
+    return nomes.join(QStringLiteral(", "));
+}
+
 // One column of the result and where a row keeps it.
 struct Campo
 {
@@ -127,6 +139,18 @@ public:
     {
     }
 
+    qint64 codigo(sql::Dataset& ds) const { return ds.field(m_codigo).asInteger(); }
+
+    // Data as the engine orders it: the stored ISO text.
+    QString chaveData(sql::Dataset& ds) const
+    {
+        const QVariant v = ds.field(m_data).value();
+        if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return v.toString();
+    }
+
     LinhaReprocesso le(sql::Dataset& ds) const
     {
         LinhaReprocesso r;
@@ -154,6 +178,114 @@ private:
 
     std::vector<Campo> m_campos;
     int m_codigo, m_combustivel, m_data, m_precoA, m_precoB;
+};
+
+// The selected rows in the order of the selection, read fuel by fuel in
+// pages of the same statement (with only the columns the run reads), each
+// page starting at the date where the previous one stopped. (A dataset over
+// the whole selection starts the search of every page at the beginning of
+// the selection, which costs the square of the rows on a long history.)
+class Percurso
+{
+public:
+    Percurso(sql::Database& db, TipoReprocesso tipo, QStringList linhas, QVariantMap params,
+             QList<int> combustiveis, int porPagina)
+        : m_db(db), m_tipo(tipo), m_linhas(std::move(linhas)), m_params(std::move(params)),
+          m_combustiveis(std::move(combustiveis)), m_colunas(colunasLidas(tipo)), m_porPagina(porPagina),
+          m_tamanho(porPagina)
+    {
+        std::sort(m_combustiveis.begin(), m_combustiveis.end());
+        m_combustiveis.erase(std::unique(m_combustiveis.begin(), m_combustiveis.end()), m_combustiveis.end());
+    }
+
+    // Whether a row is left; loads the next pages as needed.
+    bool temLinha()
+    {
+        for (;;) {
+            if (m_pagina) {
+                for (; !m_pagina->eof(); m_pagina->next()) {
+                    if (nova()) return true;
+                    ++m_lidasNaPagina;
+                }
+                fechaPagina();
+            }
+            if (m_combustivel >= m_combustiveis.size()) return false;
+            abrePagina();
+        }
+    }
+
+    // The next row; only after temLinha gave true.
+    LinhaReprocesso proxima()
+    {
+        LinhaReprocesso r = m_leitor->le(*m_pagina);
+        m_ultimaChave = m_leitor->chaveData(*m_pagina);
+        m_ultimoCodigo = m_leitor->codigo(*m_pagina);
+        ++m_lidasNaPagina;
+        ++m_novasNaPagina;
+        m_pagina->next();
+        return r;
+    }
+
+private:
+    // After the last row read, in the order of date and Codigo.
+    bool nova() const
+    {
+        if (!m_ultimaChave) return true;
+        const int c = m_leitor->chaveData(*m_pagina).compare(*m_ultimaChave);
+        return c > 0 || (c == 0 && m_leitor->codigo(*m_pagina) > m_ultimoCodigo);
+    }
+
+    void abrePagina()
+    {
+        m_pagina = std::make_unique<sql::Dataset>(m_db);
+        const QString combustivel = QString::number(m_combustiveis[m_combustivel]);
+        for (QString linha : m_linhas) {
+            if (linha.startsWith(QLatin1String("SELECT *")))
+                linha.replace(0, 8, QStringLiteral("SELECT TOP %1 %2").arg(m_tamanho).arg(m_colunas));
+            else if (linha.startsWith(QLatin1String("AND Combustivel"), Qt::CaseInsensitive))
+                linha = QStringLiteral("AND Combustivel = ") + combustivel;
+            else if (linha.startsWith(QLatin1String("ORDER BY")) && m_ultimaChave)
+                m_pagina->addSql(QStringLiteral("AND Data >= :rzt_ultima"));
+            m_pagina->addSql(linha);
+        }
+        for (auto it = m_params.constBegin(); it != m_params.constEnd(); ++it)
+            m_pagina->setParam(it.key(), it.value());
+        if (m_ultimaChave) m_pagina->setParam(QStringLiteral("rzt_ultima"), *m_ultimaChave);
+        m_pagina->open();
+        m_leitor.emplace(*m_pagina, m_tipo);
+        m_lidasNaPagina = m_novasNaPagina = 0;
+    }
+
+    void fechaPagina()
+    {
+        const bool cheia = m_lidasNaPagina >= m_tamanho;
+        if (!cheia) {
+            ++m_combustivel;
+            m_ultimaChave.reset();
+            m_tamanho = m_porPagina;
+        } else if (m_novasNaPagina == 0) {
+            // a full page of rows of one date already read: take more at once
+            m_tamanho *= 2;
+        }
+        m_leitor.reset();
+        m_pagina.reset();
+    }
+
+    sql::Database& m_db;
+    TipoReprocesso m_tipo;
+    QStringList m_linhas;
+    QVariantMap m_params;
+    QList<int> m_combustiveis;
+    QString m_colunas;
+    qsizetype m_combustivel = 0;
+    std::unique_ptr<sql::Dataset> m_pagina;
+    std::optional<Leitor> m_leitor;
+    int m_porPagina;
+    int m_tamanho;
+    int m_lidasNaPagina = 0;
+    int m_novasNaPagina = 0;
+    std::optional<QString> m_ultimaChave;
+    qint64 m_ultimoCodigo = 0;
 };
 
 // The one UPDATE of a row: the columns the run rewrites, by Codigo.
@@ -234,7 +366,9 @@ struct Reprocessamento::Impl
     TipoReprocesso tipo;
     SelecaoReprocesso selecao;
     sql::Dataset qrReprocessa;
-    std::optional<Leitor> leitor;
+    std::optional<Percurso> percurso;
+    bool terminou = false;
+    int linhasPorPagina = 500;
     ReprocessoSaldos saldos;
     ReprocessoVendas vendas;
     ReprocessoAcumulado acumulado;
@@ -276,27 +410,37 @@ struct Reprocessamento::Impl
         return true;
     }
 
-    void seleciona()
+    // Opens qrReprocessa and prepares the reading of its rows; gives the
+    // number of rows.
+    int seleciona()
     {
         const QString codigos = JuntaCodigos(selecao.combustiveis);
-        qrReprocessa.clearSql();
+        QStringList linhas;
+        QVariantMap params;
         if (tipo == TipoReprocesso::Acumulado) {
-            for (const QString& linha : LinhasSelecaoMes(*selecao.posto, codigos, selecao.mes))
-                qrReprocessa.addSql(linha);
+            linhas = LinhasSelecaoMes(*selecao.posto, codigos, selecao.mes);
         } else {
             const bool comDataFim = selecao.ate.isValid();
-            for (const QString& linha : LinhasSelecaoPeriodo(codigos, comDataFim))
-                qrReprocessa.addSql(linha);
-            qrReprocessa.setParam(QStringLiteral("Posto"), *selecao.posto);
-            qrReprocessa.setParam(QStringLiteral("Data"), selecao.de);
-            if (comDataFim) qrReprocessa.setParam(QStringLiteral("DataFim"), selecao.ate);
+            linhas = LinhasSelecaoPeriodo(codigos, comDataFim);
+            params.insert(QStringLiteral("Posto"), *selecao.posto);
+            params.insert(QStringLiteral("Data"), selecao.de);
+            if (comDataFim) params.insert(QStringLiteral("DataFim"), selecao.ate);
         }
+        qrReprocessa.clearSql();
+        for (const QString& linha : linhas)
+            qrReprocessa.addSql(linha);
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+            qrReprocessa.setParam(it.key(), it.value());
         qrReprocessa.open();
+        const int linhasSelecionadas = qrReprocessa.isEmpty() ? 0 : qrReprocessa.recordCount();
+        qrReprocessa.close();
+        percurso.emplace(db, tipo, linhas, params, selecao.combustiveis, linhasPorPagina);
+        return linhasSelecionadas;
     }
 
     void processaLinha()
     {
-        LinhaReprocesso r = leitor->le(qrReprocessa);
+        LinhaReprocesso r = percurso->proxima();
         bool grava = true;
         switch (tipo) {
         case TipoReprocesso::Saldos:
@@ -311,7 +455,6 @@ struct Reprocessamento::Impl
         }
         if (grava) gravador.grava(db, r);
         ++feitos;
-        qrReprocessa.next();
     }
 
     void confirma()
@@ -339,8 +482,8 @@ Reprocessamento::~Reprocessamento()
 bool Reprocessamento::inicia()
 {
     if (!d->valida()) return false;
-    d->seleciona();
-    if (d->qrReprocessa.isEmpty()) {
+    d->total = d->seleciona();
+    if (d->total == 0) {
         if (d->tipo == TipoReprocesso::Acumulado)
             return d->recusa1(QStringLiteral("Não existem lançamentos para reprocessar!"), kReprocessa,
                               MessageIcon::Information, FimReprocesso::SemLancamentos);
@@ -348,12 +491,14 @@ bool Reprocessamento::inicia()
             QStringLiteral("Não existem lançamentos a serem reprocessados para os dados informados!"),
             kAtencao, MessageIcon::Warning, FimReprocesso::SemLancamentos);
     }
-    d->leitor.emplace(d->qrReprocessa, d->tipo);
-    d->total = d->qrReprocessa.recordCount();
-    d->qrReprocessa.first();
     d->db.beginTransaction();
     d->emTransacao = true;
     return true;
+}
+
+void Reprocessamento::setLinhasPorPagina(int linhas)
+{
+    d->linhasPorPagina = std::max(linhas, 1);
 }
 
 FimReprocesso Reprocessamento::recusa() const
@@ -378,20 +523,24 @@ bool Reprocessamento::continua(std::chrono::milliseconds fatia)
     relogio.start();
     try {
         do {
-            if (d->qrReprocessa.eof()) return false;
+            if (!d->percurso->temLinha()) {
+                d->terminou = true;
+                return false;
+            }
             d->processaLinha();
         } while (relogio.nsecsElapsed() < std::chrono::nanoseconds(fatia).count());
+        d->terminou = !d->percurso->temLinha();
     } catch (...) {
         d->confirma();
         throw;
     }
-    return !d->qrReprocessa.eof();
+    return !d->terminou;
 }
 
 FimReprocesso Reprocessamento::conclui()
 {
     d->confirma();
-    if (d->qrReprocessa.isActive() && d->qrReprocessa.eof()) {
+    if (d->terminou) {
         showMessage(QStringLiteral("Reprocessamento Completo!"), QStringLiteral("Concluído!"),
                     MessageIcon::Information);
         return FimReprocesso::Completo;

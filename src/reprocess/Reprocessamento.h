@@ -79,6 +79,9 @@ public:
     int total() const;
     int feitos() const;
 
+    // Rows read from the database at a time (500); before inicia.
+    void setLinhasPorPagina(int linhas);
+
     // Reprocesses rows for about `fatia` (at least one); false when no row
     // is left. A database error commits the rows before the failing one and
     // is thrown on.

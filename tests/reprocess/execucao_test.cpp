@@ -188,3 +188,29 @@ INSTANTIATE_TEST_SUITE_P(Tipos, Gravacao,
                          ::testing::Values(TipoReprocesso::Saldos, TipoReprocesso::Vendas,
                                            TipoReprocesso::Acumulado),
                          [](const auto& info) { return std::string(nome(info.param)); });
+
+// Rows are read a few at a time; every row is taken once, in the order of
+// fuel, date and Codigo, also when one date holds more rows than a page.
+TEST_F(BancoReprocesso, LinhasLidasEmPaginasUmaVezNaOrdem)
+{
+    const auto vende = [](double litros) {
+        return QVariantMap{{"Preco_A", 1}, {"Vendas_Pr1", 1}, {"Abertura1", 0}, {"Fechamento1", litros}};
+    };
+    QList<qint64> combustivel1;
+    combustivel1 << linha(1, d1.addDays(1), vende(1)) << linha(1, d1, vende(2));
+    for (int i = 0; i < 5; ++i)
+        combustivel1 << linha(1, d1.addDays(2), vende(10 * (i + 1)));
+    combustivel1 << linha(1, d1, vende(4));
+    const qint64 outro = linha(3, d1, vende(7));
+
+    Reprocessamento run(banco.db(), TipoReprocesso::Acumulado, selecao({3, 1}, d1));
+    run.setLinhasPorPagina(2);
+    ASSERT_EQ(Executa(run), FimReprocesso::Completo);
+    // 01/03: 2 and 4; 02/03: 1; 03/03: 10 to 50, by Codigo
+    QStringList acumulados;
+    for (qint64 c : combustivel1)
+        acumulados << valores(c, "Valor_Acumulado");
+    EXPECT_EQ(acumulados, (QStringList{"7", "2", "17", "37", "67", "107", "157", "6"}));
+    EXPECT_EQ(valores(outro, "Valor_Acumulado"), "7");
+    EXPECT_EQ(run.feitos(), 9);
+}
