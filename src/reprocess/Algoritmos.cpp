@@ -108,14 +108,13 @@ void ReprocessoSaldos::linha(LinhaMovimento& l)
 
 // ---------------------------------------------------------------------------
 
-bool ReprocessoVendas::linha(LinhaReprocesso& r)
+void ReprocessoVendas::linha(LinhaReprocesso& r)
 {
     LinhaMovimento& l = r.movimento;
     if (trocouCombustivel(m_combustivel, l))
         for (Bico& b : m_bicos)
             b.tanque = b.bico = 0;
 
-    bool mudou = false;
     for (int j = 0; j < kBicos; ++j) {
         const double tanque = NumeroInteiro(l.vendasTQ[j]);
         const double bico = NumeroInteiro(r.vendasBQ[j]);
@@ -133,7 +132,6 @@ bool ReprocessoVendas::linha(LinhaReprocesso& r)
             achado->fechamento = (fechamento - abertura) + achado->abertura;
             l.abertura[j] = achado->abertura;
             l.fechamento[j] = achado->fechamento;
-            mudou = true;
         } else if (tanque != 0) {
             for (Bico& b : m_bicos)
                 if (b.tanque == 0) {
@@ -142,7 +140,6 @@ bool ReprocessoVendas::linha(LinhaReprocesso& r)
                 }
         }
     }
-    return mudou;
 }
 
 // ---------------------------------------------------------------------------

@@ -105,8 +105,7 @@ public:
     // opens at its previous closing and closes at that opening plus the
     // line's own difference, in whole numbers; a nozzle met for the first
     // time claims a free entry as its base and the line is left alone.
-    // True when some line of the row was rewritten.
-    bool linha(LinhaReprocesso& l);
+    void linha(LinhaReprocesso& l);
     const std::array<Bico, kEntradas>& bicos() const { return m_bicos; }
 
 private:

@@ -30,56 +30,62 @@ struct Grupo
     QString nome = {};
 };
 
-std::vector<Grupo> gruposLidos(TipoReprocesso tipo)
+struct Grupos
+{
+    Grupo tq, tanqueA, tanqueF, tanqueP, volRec, tanqRec, vendasTQ, vendasBQ, vendasPr, abertura, fechamento,
+        afericoes, estoqueFech, valorAcumulado;
+};
+
+const Grupos& grupos()
 {
     using L = LinhaReprocesso;
-    const Grupo tq{QStringLiteral("TQ"), kTanques, [](L& r) { return r.movimento.tq.data(); }};
-    const Grupo tanqueA{QStringLiteral("Tanque_A"), kTanques,
-                        [](L& r) { return r.movimento.tanqueA.data(); }};
-    const Grupo tanqueF{QStringLiteral("Tanque_F"), kTanques,
-                        [](L& r) { return r.movimento.tanqueF.data(); }};
-    const Grupo tanqueP{QStringLiteral("Tanque_P"), kTanques,
-                        [](L& r) { return r.movimento.tanqueP.data(); }};
-    const Grupo volRec{QStringLiteral("Vol_Rec"), kNotas, [](L& r) { return r.movimento.volRec.data(); }};
-    const Grupo tanqRec{QStringLiteral("Tanq_Rec"), kNotas, [](L& r) { return r.movimento.tanqRec.data(); }};
-    const Grupo vendasTQ{QStringLiteral("Vendas_TQ"), kBicos,
-                         [](L& r) { return r.movimento.vendasTQ.data(); }};
-    const Grupo vendasBQ{QStringLiteral("Vendas_BQ"), kBicos, [](L& r) { return r.vendasBQ.data(); }};
-    const Grupo vendasPr{QStringLiteral("Vendas_Pr"), kBicos,
-                         [](L& r) { return r.movimento.vendasPr.data(); }};
-    const Grupo abertura{QStringLiteral("Abertura"), kBicos,
-                         [](L& r) { return r.movimento.abertura.data(); }};
-    const Grupo fechamento{QStringLiteral("Fechamento"), kBicos,
-                           [](L& r) { return r.movimento.fechamento.data(); }};
-    const Grupo afericoes{QStringLiteral("Afericoes"), kBicos,
-                          [](L& r) { return r.movimento.afericoes.data(); }};
+    static const Grupos g{
+        {QStringLiteral("TQ"), kTanques, [](L& r) { return r.movimento.tq.data(); }},
+        {QStringLiteral("Tanque_A"), kTanques, [](L& r) { return r.movimento.tanqueA.data(); }},
+        {QStringLiteral("Tanque_F"), kTanques, [](L& r) { return r.movimento.tanqueF.data(); }},
+        {QStringLiteral("Tanque_P"), kTanques, [](L& r) { return r.movimento.tanqueP.data(); }},
+        {QStringLiteral("Vol_Rec"), kNotas, [](L& r) { return r.movimento.volRec.data(); }},
+        {QStringLiteral("Tanq_Rec"), kNotas, [](L& r) { return r.movimento.tanqRec.data(); }},
+        {QStringLiteral("Vendas_TQ"), kBicos, [](L& r) { return r.movimento.vendasTQ.data(); }},
+        {QStringLiteral("Vendas_BQ"), kBicos, [](L& r) { return r.vendasBQ.data(); }},
+        {QStringLiteral("Vendas_Pr"), kBicos, [](L& r) { return r.movimento.vendasPr.data(); }},
+        {QStringLiteral("Abertura"), kBicos, [](L& r) { return r.movimento.abertura.data(); }},
+        {QStringLiteral("Fechamento"), kBicos, [](L& r) { return r.movimento.fechamento.data(); }},
+        {QStringLiteral("Afericoes"), kBicos, [](L& r) { return r.movimento.afericoes.data(); }},
+        {QString(), 1, [](L& r) { return &r.movimento.estoqueFech; }, QStringLiteral("Estoque_Fech")},
+        {QString(), 1, [](L& r) { return &r.movimento.valorAcumulado; }, QStringLiteral("Valor_Acumulado")},
+    };
+    return g;
+}
+
+// What a run rewrites.
+std::vector<Grupo> gruposGravados(TipoReprocesso tipo)
+{
+    const Grupos& g = grupos();
     switch (tipo) {
     case TipoReprocesso::Saldos:
-        return {tq, tanqueA, tanqueF, tanqueP, volRec, tanqRec, vendasTQ, abertura, fechamento, afericoes};
+        return {g.tanqueA, g.tanqueF, g.tanqueP, g.estoqueFech};
     case TipoReprocesso::Vendas:
-        return {vendasTQ, vendasBQ, abertura, fechamento};
+        return {g.abertura, g.fechamento};
     case TipoReprocesso::Acumulado:
-        return {vendasPr, abertura, fechamento, afericoes};
+        return {g.valorAcumulado};
     }
     return {};
 }
 
-std::vector<Grupo> gruposGravados(TipoReprocesso tipo)
+// What a run reads: what its steps use and what it rewrites (to leave alone
+// a row that already holds its values).
+std::vector<Grupo> gruposLidos(TipoReprocesso tipo)
 {
-    using L = LinhaReprocesso;
+    const Grupos& g = grupos();
     switch (tipo) {
     case TipoReprocesso::Saldos:
-        return {
-            {QStringLiteral("Tanque_A"), kTanques, [](L& r) { return r.movimento.tanqueA.data(); }},
-            {QStringLiteral("Tanque_F"), kTanques, [](L& r) { return r.movimento.tanqueF.data(); }},
-            {QStringLiteral("Tanque_P"), kTanques, [](L& r) { return r.movimento.tanqueP.data(); }},
-            {QString(), 1, [](L& r) { return &r.movimento.estoqueFech; }, QStringLiteral("Estoque_Fech")}};
+        return {g.tq,       g.tanqueA,  g.tanqueF,    g.tanqueP,   g.volRec,     g.tanqRec,
+                g.vendasTQ, g.abertura, g.fechamento, g.afericoes, g.estoqueFech};
     case TipoReprocesso::Vendas:
-        return {{QStringLiteral("Abertura"), kBicos, [](L& r) { return r.movimento.abertura.data(); }},
-                {QStringLiteral("Fechamento"), kBicos, [](L& r) { return r.movimento.fechamento.data(); }}};
+        return {g.vendasTQ, g.vendasBQ, g.abertura, g.fechamento};
     case TipoReprocesso::Acumulado:
-        return {{QString(), 1, [](L& r) { return &r.movimento.valorAcumulado; },
-                 QStringLiteral("Valor_Acumulado")}};
+        return {g.vendasPr, g.abertura, g.fechamento, g.afericoes, g.valorAcumulado};
     }
     return {};
 }
@@ -301,6 +307,16 @@ public:
                 QStringLiteral(" WHERE Codigo = :Codigo");
     }
 
+    // The values the UPDATE would write.
+    std::vector<Nulavel> valores(LinhaReprocesso& r) const
+    {
+        std::vector<Nulavel> out;
+        out.reserve(m_campos.size());
+        for (const Campo& c : m_campos)
+            out.push_back(c.destino(r)[c.posicao]);
+        return out;
+    }
+
     void grava(sql::Database& db, LinhaReprocesso& r) const
     {
         QVariantMap params;
@@ -441,19 +457,20 @@ struct Reprocessamento::Impl
     void processaLinha()
     {
         LinhaReprocesso r = percurso->proxima();
-        bool grava = true;
+        const std::vector<Nulavel> antes = gravador.valores(r);
         switch (tipo) {
         case TipoReprocesso::Saldos:
             saldos.linha(r.movimento);
             break;
         case TipoReprocesso::Vendas:
-            grava = vendas.linha(r);
+            vendas.linha(r);
             break;
         case TipoReprocesso::Acumulado:
             acumulado.linha(r.movimento);
             break;
         }
-        if (grava) gravador.grava(db, r);
+        // a row that already holds its values is left alone
+        if (gravador.valores(r) != antes) gravador.grava(db, r);
         ++feitos;
     }
 

@@ -184,6 +184,16 @@ TEST_P(Gravacao, InterrupcaoMantemAsLinhasFeitas)
     EXPECT_EQ(mensagens.requests()[0].icon, MessageIcon::Information);
 }
 
+// A second run over rows that already hold their values writes nothing.
+TEST_P(Gravacao, LinhaJaCertaNaoEhRegravada)
+{
+    cincoDias(banco, posto);
+    ASSERT_EQ(roda(GetParam(), selecao({1}, d1)), FimReprocesso::Completo);
+    banco.db().executeNative(QStringLiteral(
+        "CREATE TRIGGER falha BEFORE UPDATE ON Dados BEGIN SELECT RAISE(ABORT, 'regravou'); END"));
+    EXPECT_EQ(test::failure([&] { roda(GetParam(), selecao({1}, d1)); }), "(no error)");
+}
+
 INSTANTIATE_TEST_SUITE_P(Tipos, Gravacao,
                          ::testing::Values(TipoReprocesso::Saldos, TipoReprocesso::Vendas,
                                            TipoReprocesso::Acumulado),

@@ -224,21 +224,21 @@ void ReprocessaBase::btReprocessaClick()
     if (!completaSelecao(selecao)) return;
 
     Reprocessamento run(dmPrincipal()->Banco(), m_tipo, selecao);
-    setExecutando(true);
-    const auto fim = qScopeGuard([this] { setExecutando(false); });
-    Executa(
-        run,
-        [this](int feitos, int total) {
-            ProgressBar1->setRange(0, std::max(total, 1));
-            ProgressBar1->setValue(feitos);
+    if (!run.inicia()) return;
+    ProgressBar1->setRange(0, std::max(run.total(), 1));
+    {
+        setExecutando(true);
+        const auto fim = qScopeGuard([this] { setExecutando(false); });
+        bool mais = true;
+        while (mais && !m_interromper) {
+            mais = run.continua(fatia);
+            ProgressBar1->setValue(run.feitos());
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-            return !m_interromper;
-        },
-        fatia);
-    if (m_fecharAoTerminar) {
-        setExecutando(false);
-        close();
+        }
     }
+    // the closing box comes with the window usable again
+    run.conclui();
+    if (m_fecharAoTerminar) close();
 }
 
 void ReprocessaBase::btInterrompeClick()

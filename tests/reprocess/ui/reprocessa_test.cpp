@@ -30,13 +30,26 @@ using namespace rzt;
 using namespace rzt::ui;
 using rzt::test::TestDatabase;
 
+// Records and answers like RecordingMessageSink, and lets a test look at
+// the window while a box is up.
+class SinkQueOlha : public RecordingMessageSink
+{
+public:
+    MessageButton show(const MessageRequest& request) override
+    {
+        if (aoMostrar) aoMostrar(request);
+        return RecordingMessageSink::show(request);
+    }
+    std::function<void(const MessageRequest&)> aoMostrar;
+};
+
 class ReprocessaTest : public QObject
 {
     Q_OBJECT
     QTemporaryDir dir;
     std::unique_ptr<TestDatabase> banco;
     std::unique_ptr<TdmPrincipal> dm;
-    RecordingMessageSink mensagens;
+    SinkQueOlha mensagens;
     std::unique_ptr<ScopedMessageSink> guarda;
     qint64 central = 0;
     qint64 goiano = 0;
@@ -80,6 +93,7 @@ private Q_SLOTS:
         goiano = banco->addStation(QStringLiteral("Posto Goiano"), QStringLiteral("GO"));
         dm = banco->dataModule();
         mensagens.clear();
+        mensagens.aoMostrar = {};
         guarda = std::make_unique<ScopedMessageSink>(&mensagens);
     }
     void cleanup()
@@ -126,7 +140,8 @@ private Q_SLOTS:
         QCOMPARE(marcados(w), 1);
     }
 
-    // A run rewrites the rows, moves the bar row by row and ends with its box.
+    // A run rewrites the rows, moves the bar row by row and ends with its
+    // box, shown with the window usable again.
     void reprocessaComProgresso()
     {
         cincoDias();
@@ -136,7 +151,12 @@ private Q_SLOTS:
         w->marcaCombustivel(1, true);
         w->dtInicio->setData(QDate(2024, 3, 2));
         QSignalSpy barra(w->ProgressBar1, &QProgressBar::valueChanged);
+        bool usavel = false;
+        mensagens.aoMostrar = [w, &usavel](const MessageRequest&) {
+            usavel = w->btReprocessa->isEnabled() && w->lbPostos->isEnabled() && !w->executando();
+        };
         w->btReprocessa->click();
+        QVERIFY(usavel);
         QCOMPARE(mensagens.texts(), QStringList{"Reprocessamento Completo!"});
         QCOMPARE(coluna("SELECT Estoque_Fech FROM Dados ORDER BY Data"),
                  (QStringList{"-1", "100", "100", "100", "100"}));
