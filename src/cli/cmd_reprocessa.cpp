@@ -14,6 +14,7 @@
 #include "reprocess/CasasDecimais.h"
 #include "reprocess/Reprocessamento.h"
 
+#include <QLocale>
 #include <QMap>
 #include <cstdio>
 

@@ -6,6 +6,7 @@
 #include "sql/Dataset.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
 #include <algorithm>
 #include <vector>
 
@@ -90,17 +91,6 @@ std::vector<Grupo> gruposLidos(TipoReprocesso tipo)
     return {};
 }
 
-// The columns a run reads, for the pages of its selection.
-QString colunasLidas(TipoReprocesso tipo)
-{
-    QStringList nomes{QStringLiteral("Codigo"), QStringLiteral("Combustivel"), QStringLiteral("Data"),
-                      QStringLiteral("Preco_A"), QStringLiteral("Preco_B")};
-    for (const Grupo& g : gruposLidos(tipo))
-        for (int i = 0; i < g.quantos; ++i)
-            nomes << (g.prefixo.isEmpty() ? g.nome : coluna(g.prefixo, i));
-    return nomes.join(QStringLiteral(", "));
-}
-
 // One column of the result and where a row keeps it.
 struct Campo
 {
@@ -125,6 +115,16 @@ std::vector<Campo> campos(const std::vector<Grupo>& grupos, const sql::Dataset* 
             out.push_back({indice, nome, g.destino, i});
         }
     return out;
+}
+
+// The columns a run reads, for the pages of its selection.
+QString colunasLidas(TipoReprocesso tipo)
+{
+    QStringList nomes{QStringLiteral("Codigo"), QStringLiteral("Combustivel"), QStringLiteral("Data"),
+                      QStringLiteral("Preco_A"), QStringLiteral("Preco_B")};
+    for (const Campo& c : campos(gruposLidos(tipo), nullptr))
+        nomes << c.nome;
+    return nomes.join(QStringLiteral(", "));
 }
 
 Nulavel numero(const QVariant& v)
@@ -210,6 +210,7 @@ public:
         for (;;) {
             if (m_pagina) {
                 for (; !m_pagina->eof(); m_pagina->next()) {
+                    m_chave = m_leitor->chaveData(*m_pagina);
                     if (nova()) return true;
                     ++m_lidasNaPagina;
                 }
@@ -224,7 +225,7 @@ public:
     LinhaReprocesso proxima()
     {
         LinhaReprocesso r = m_leitor->le(*m_pagina);
-        m_ultimaChave = m_leitor->chaveData(*m_pagina);
+        m_ultimaChave = m_chave;
         m_ultimoCodigo = m_leitor->codigo(*m_pagina);
         ++m_lidasNaPagina;
         ++m_novasNaPagina;
@@ -237,7 +238,7 @@ private:
     bool nova() const
     {
         if (!m_ultimaChave) return true;
-        const int c = m_leitor->chaveData(*m_pagina).compare(*m_ultimaChave);
+        const int c = m_chave.compare(*m_ultimaChave);
         return c > 0 || (c == 0 && m_leitor->codigo(*m_pagina) > m_ultimoCodigo);
     }
 
@@ -290,6 +291,7 @@ private:
     int m_tamanho;
     int m_lidasNaPagina = 0;
     int m_novasNaPagina = 0;
+    QString m_chave; // of the row under the page's cursor
     std::optional<QString> m_ultimaChave;
     qint64 m_ultimoCodigo = 0;
 };
@@ -317,17 +319,17 @@ public:
         return out;
     }
 
-    void grava(sql::Database& db, LinhaReprocesso& r) const
+    void grava(sql::Database& db, LinhaReprocesso& r)
     {
-        QVariantMap params;
-        params.insert(QStringLiteral("Codigo"), *r.movimento.codigo);
+        // the same map for every row: its entries are only given new values
+        m_params[QStringLiteral("Codigo")] = *r.movimento.codigo;
         for (const Campo& c : m_campos) {
             const Nulavel v = c.destino(r)[c.posicao];
-            params.insert(c.nome, v ? QVariant(*v) : QVariant());
+            m_params[c.nome] = v ? QVariant(*v) : QVariant();
         }
         db.executeNative(QStringLiteral("SAVEPOINT rzt_linha"));
         try {
-            db.execute(m_sql, params);
+            db.execute(m_sql, m_params);
         } catch (...) {
             db.executeNative(QStringLiteral("ROLLBACK TO rzt_linha"));
             db.executeNative(QStringLiteral("RELEASE rzt_linha"));
@@ -339,6 +341,7 @@ public:
 private:
     std::vector<Campo> m_campos;
     QString m_sql;
+    QVariantMap m_params;
 };
 
 } // namespace
@@ -384,7 +387,7 @@ struct Reprocessamento::Impl
     sql::Dataset qrReprocessa;
     std::optional<Percurso> percurso;
     bool terminou = false;
-    int linhasPorPagina = 500;
+    int linhasPorPagina = 1000;
     ReprocessoSaldos saldos;
     ReprocessoVendas vendas;
     ReprocessoAcumulado acumulado;
@@ -562,10 +565,10 @@ FimReprocesso Reprocessamento::conclui()
                     MessageIcon::Information);
         return FimReprocesso::Completo;
     }
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     showMessage(QStringLiteral("Reprocessamento interrompido: %1 de %2 lançamentos foram reprocessados e "
                                "ficaram gravados.")
-                    .arg(d->feitos)
-                    .arg(d->total),
+                    .arg(br.toString(d->feitos), br.toString(d->total)),
                 kReprocessa, MessageIcon::Information);
     return FimReprocesso::Interrompido;
 }

@@ -79,7 +79,7 @@ public:
     int total() const;
     int feitos() const;
 
-    // Rows read from the database at a time (500); before inicia.
+    // Rows read from the database at a time (1000); before inicia.
     void setLinhasPorPagina(int linhas);
 
     // Reprocesses rows for about `fatia` (at least one); false when no row

@@ -161,6 +161,8 @@ void ReprocessaBase::lbPostosClick()
     QListWidgetItem* posto = lbPostos->currentItem();
     TdmPrincipal* dm = dmPrincipal();
     if (!posto || !dm) return;
+    // the station reached by the keyboard shows as chosen
+    posto->setSelected(true);
     const QString campo = dm->CampoCombustivel(posto->data(Qt::UserRole).toLongLong());
     sql::Dataset& combustiveis = dm->qrCombustiveis();
     for (combustiveis.first(); !combustiveis.eof(); combustiveis.next()) {

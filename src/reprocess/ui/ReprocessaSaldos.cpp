@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -24,12 +25,15 @@ ReprocessaPeriodo::ReprocessaPeriodo(const QString& nome, const QString& titulo,
     rotuloFim->setBuddy(dtFim->edicao());
     auto* grade = new QGridLayout(m_area);
     grade->setContentsMargins(4, 6, 4, 6);
-    grade->addWidget(rotuloInicio, 0, 0);
-    grade->addWidget(dtInicio, 0, 1);
-    grade->addWidget(rotuloFim, 0, 2);
-    grade->addWidget(dtFim, 0, 3);
-    grade->setColumnMinimumWidth(2, 40);
-    grade->setColumnStretch(4, 1);
+    auto* datas = new QHBoxLayout;
+    datas->setSpacing(6);
+    datas->addWidget(rotuloInicio);
+    datas->addWidget(dtInicio);
+    datas->addSpacing(24);
+    datas->addWidget(rotuloFim);
+    datas->addWidget(dtFim);
+    datas->addStretch(1);
+    grade->addLayout(datas, 0, 0);
     adicionaArea(m_area);
     setTabOrder(clbCombustiveis, ckTodos);
     setTabOrder(ckTodos, dtInicio->edicao());
@@ -48,7 +52,7 @@ TfrmReprocessaSaldos::TfrmReprocessaSaldos(QWidget* parent)
 {
     ckZera = new QCheckBox(QStringLiteral("Ignorar e &zerar perdas e sobras"), m_area);
     ckZera->setObjectName(QStringLiteral("ckZera"));
-    static_cast<QGridLayout*>(m_area->layout())->addWidget(ckZera, 1, 0, 1, 5);
+    static_cast<QGridLayout*>(m_area->layout())->addWidget(ckZera, 1, 0);
     setTabOrder(dtFim->edicao(), ckZera);
 }
 
