@@ -397,35 +397,38 @@ struct Reprocessamento::Impl
     int feitos = 0;
     bool emTransacao = false;
 
-    bool recusa1(const QString& texto, const QString& titulo, MessageIcon icone, FimReprocesso fim)
+    bool recusaCom(const QString& texto, const QString& titulo, MessageIcon icone, FimReprocesso fim)
     {
         showMessage(texto, titulo, icone);
         recusa = fim;
         return false;
     }
 
+    // The choices a run needs, in the order they are checked, each with its box.
     bool valida()
     {
-        const QString semCombustiveis = QStringLiteral("Selecione os combustíveis que deseja reprocessar!");
-        if (tipo == TipoReprocesso::Acumulado) {
-            if (!selecao.posto)
-                return recusa1(QStringLiteral("Nenhum posto foi selecionado!"), kReprocessa,
-                               MessageIcon::Information, FimReprocesso::Invalido);
-            if (selecao.combustiveis.isEmpty())
-                return recusa1(semCombustiveis, kAtencao, MessageIcon::Question, FimReprocesso::Invalido);
-            if (!selecao.mes.isValid())
-                return recusa1(QStringLiteral("Indique o Mês/Ano!"), kAtencao, MessageIcon::Question,
-                               FimReprocesso::Invalido);
-            return true;
-        }
-        if (!selecao.posto)
-            return recusa1(QStringLiteral("Selecione o Posto!"), kAtencao, MessageIcon::Question,
-                           FimReprocesso::Invalido);
-        if (selecao.combustiveis.isEmpty())
-            return recusa1(semCombustiveis, kAtencao, MessageIcon::Question, FimReprocesso::Invalido);
-        if (!selecao.de.isValid())
-            return recusa1(QStringLiteral("Indique a Data!"), kAtencao, MessageIcon::Question,
-                           FimReprocesso::Invalido);
+        struct Falta
+        {
+            bool falta;
+            QString texto, titulo;
+            MessageIcon icone;
+        };
+        const bool semCombustivel = selecao.combustiveis.isEmpty();
+        const QString combustiveis = QStringLiteral("Selecione os combustíveis que deseja reprocessar!");
+        const QList<Falta> faltas =
+            tipo == TipoReprocesso::Acumulado
+                ? QList<Falta>{{!selecao.posto, QStringLiteral("Nenhum posto foi selecionado!"), kReprocessa,
+                                MessageIcon::Information},
+                               {semCombustivel, combustiveis, kAtencao, MessageIcon::Question},
+                               {!selecao.mes.isValid(), QStringLiteral("Indique o Mês/Ano!"), kAtencao,
+                                MessageIcon::Question}}
+                : QList<Falta>{
+                      {!selecao.posto, QStringLiteral("Selecione o Posto!"), kAtencao, MessageIcon::Question},
+                      {semCombustivel, combustiveis, kAtencao, MessageIcon::Question},
+                      {!selecao.de.isValid(), QStringLiteral("Indique a Data!"), kAtencao,
+                       MessageIcon::Question}};
+        for (const Falta& f : faltas)
+            if (f.falta) return recusaCom(f.texto, f.titulo, f.icone, FimReprocesso::Invalido);
         return true;
     }
 
@@ -505,9 +508,9 @@ bool Reprocessamento::inicia()
     d->total = d->seleciona();
     if (d->total == 0) {
         if (d->tipo == TipoReprocesso::Acumulado)
-            return d->recusa1(QStringLiteral("Não existem lançamentos para reprocessar!"), kReprocessa,
+            return d->recusaCom(QStringLiteral("Não existem lançamentos para reprocessar!"), kReprocessa,
                               MessageIcon::Information, FimReprocesso::SemLancamentos);
-        return d->recusa1(
+        return d->recusaCom(
             QStringLiteral("Não existem lançamentos a serem reprocessados para os dados informados!"),
             kAtencao, MessageIcon::Warning, FimReprocesso::SemLancamentos);
     }

@@ -44,6 +44,16 @@ inline QVariantMap comTanques(QVariantMap mais = {})
     return mais;
 }
 
+// A row of a table of cases: what is stored, and what the columns checked
+// hold after the run ("1260|2000.5|NULL").
+struct LinhaCaso
+{
+    int combustivel;
+    QDate data;
+    QVariantMap colunas;
+    QString esperado;
+};
+
 class BancoReprocesso : public ::testing::Test
 {
 protected:
@@ -69,6 +79,18 @@ protected:
     {
         Reprocessamento run(banco.db(), tipo, s);
         return Executa(run);
+    }
+
+    // Stores the rows, runs to the end and compares `colunas` of each row.
+    void confere(TipoReprocesso tipo, const SelecaoReprocesso& s, const QList<LinhaCaso>& linhas,
+                 const QString& colunas)
+    {
+        QList<qint64> codigos;
+        for (const LinhaCaso& l : linhas)
+            codigos << linha(l.combustivel, l.data, l.colunas);
+        ASSERT_EQ(roda(tipo, s), FimReprocesso::Completo);
+        for (int i = 0; i < linhas.size(); ++i)
+            EXPECT_EQ(valores(codigos[i], colunas), linhas[i].esperado) << "linha " << i + 1;
     }
 
     // The columns of a row, joined by "|".

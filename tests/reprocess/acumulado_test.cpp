@@ -16,19 +16,11 @@ QVariantMap vende(double litros)
             {"Fechamento1", 1000 + litros}};
 }
 
-struct Linha
-{
-    int combustivel;
-    QDate data;
-    QVariantMap colunas;
-    QString esperado; // Valor_Acumulado after the run
-};
-
 struct Caso
 {
     const char* nome;
     QDate mes;
-    QList<Linha> linhas;
+    QList<test::LinhaCaso> linhas; // Valor_Acumulado after the run
 };
 
 void PrintTo(const Caso& c, std::ostream* os)
@@ -83,13 +75,7 @@ class Acumulado : public BancoReprocesso, public ::testing::WithParamInterface<C
 
 TEST_P(Acumulado, SomaOValorDoMes)
 {
-    const Caso& c = GetParam();
-    QList<qint64> codigos;
-    for (const Linha& l : c.linhas)
-        codigos << linha(l.combustivel, l.data, l.colunas);
-    ASSERT_EQ(roda(TipoReprocesso::Acumulado, selecao({1, 3}, c.mes)), FimReprocesso::Completo);
-    for (int i = 0; i < c.linhas.size(); ++i)
-        EXPECT_EQ(valores(codigos[i], "Valor_Acumulado"), c.linhas[i].esperado) << "linha " << i + 1;
+    confere(TipoReprocesso::Acumulado, selecao({1, 3}, GetParam().mes), GetParam().linhas, "Valor_Acumulado");
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Acumulado, ::testing::ValuesIn(casos),

@@ -7,20 +7,11 @@ using rzt::test::comTanques;
 
 namespace {
 
-struct Linha
-{
-    int combustivel;
-    QDate data;
-    QVariantMap colunas;
-    // Tanque_A1..3 | Tanque_F1..3 | Tanque_P1..3 | Estoque_Fech after the run
-    QString esperado;
-};
-
 struct Caso
 {
     const char* nome;
     bool zeraPerdas;
-    QList<Linha> linhas;
+    QList<test::LinhaCaso> linhas; // Tanque_A1..3 | Tanque_F1..3 | Tanque_P1..3 | Estoque_Fech
 };
 
 void PrintTo(const Caso& c, std::ostream* os)
@@ -116,18 +107,12 @@ class Saldos : public BancoReprocesso, public ::testing::WithParamInterface<Caso
 
 TEST_P(Saldos, Encadeia)
 {
-    const Caso& c = GetParam();
-    QList<qint64> codigos;
-    for (const Linha& l : c.linhas)
-        codigos << linha(l.combustivel, l.data, l.colunas);
     SelecaoReprocesso s = selecao({1, 3}, d1);
-    s.zeraPerdas = c.zeraPerdas;
-    ASSERT_EQ(roda(TipoReprocesso::Saldos, s), FimReprocesso::Completo);
-    for (int i = 0; i < c.linhas.size(); ++i)
-        EXPECT_EQ(valores(codigos[i], "Tanque_A1, Tanque_A2, Tanque_A3, Tanque_F1, Tanque_F2, Tanque_F3, "
-                                      "Tanque_P1, Tanque_P2, Tanque_P3, Estoque_Fech"),
-                  c.linhas[i].esperado)
-            << "linha " << i + 1;
+    s.zeraPerdas = GetParam().zeraPerdas;
+    confere(
+        TipoReprocesso::Saldos, s, GetParam().linhas,
+        "Tanque_A1, Tanque_A2, Tanque_A3, Tanque_F1, Tanque_F2, Tanque_F3, Tanque_P1, Tanque_P2, Tanque_P3, "
+        "Estoque_Fech");
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Saldos, ::testing::ValuesIn(casos),

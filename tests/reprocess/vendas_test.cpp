@@ -23,18 +23,10 @@ QVariantMap colunas(const QList<Bico>& bicos)
     return m;
 }
 
-struct Linha
-{
-    int combustivel;
-    QDate data;
-    QList<Bico> bicos;
-    QString esperado; // Abertura1|Fechamento1|Abertura2|Fechamento2 after the run
-};
-
 struct Caso
 {
     const char* nome;
-    QList<Linha> linhas;
+    QList<test::LinhaCaso> linhas; // Abertura1|Fechamento1|Abertura2|Fechamento2 after the run
 };
 
 void PrintTo(const Caso& c, std::ostream* os)
@@ -47,21 +39,21 @@ const QDate d2(2024, 3, 2);
 
 const QList<Caso> casos = {
     {"AberturaDoFechamentoAnteriorMantemADiferenca",
-     {{1, d1, {{1, 1, 2, 1000, 1500}}, "1000|1500|NULL|NULL"},
-      {1, d2, {{1, 1, 2, 1480, 1700}}, "1500|1720|NULL|NULL"}}},
+     {{1, d1, colunas({{1, 1, 2, 1000, 1500}}), "1000|1500|NULL|NULL"},
+      {1, d2, colunas({{1, 1, 2, 1480, 1700}}), "1500|1720|NULL|NULL"}}},
     // 1000,5 and 1500,5 count as 1000 and 1500; 1502,5 and 1703,5 as 1502 and 1704.
     {"DecimaisArredondadosParaOPar",
-     {{1, d1, {{1, 1, 2, 1000.5, 1500.5}}, "1000.5|1500.5|NULL|NULL"},
-      {1, d2, {{1, 1, 2, 1502.5, 1703.5}}, "1500|1702|NULL|NULL"}}},
+     {{1, d1, colunas({{1, 1, 2, 1000.5, 1500.5}}), "1000.5|1500.5|NULL|NULL"},
+      {1, d2, colunas({{1, 1, 2, 1502.5, 1703.5}}), "1500|1702|NULL|NULL"}}},
     {"SegundaLinhaDoMesmoBicoEncadeiaNaPrimeira",
-     {{1, d1, {{1, 1, 1, 100, 200}, {2, 1, 1, 500, 550}}, "100|200|200|250"}}},
+     {{1, d1, colunas({{1, 1, 1, 100, 200}, {2, 1, 1, 500, 550}}), "100|200|200|250"}}},
     // A nozzle is its tank and number, on whatever line it appears.
     {"BicoEhTanqueENumero",
-     {{1, d1, {{1, 1, 1, 100, 200}, {2, 2, 1, 900, 950}}, "100|200|900|950"},
-      {1, d2, {{1, 2, 1, 960, 1000}, {2, 1, 1, 210, 260}}, "950|990|200|250"}}},
+     {{1, d1, colunas({{1, 1, 1, 100, 200}, {2, 2, 1, 900, 950}}), "100|200|900|950"},
+      {1, d2, colunas({{1, 2, 1, 960, 1000}, {2, 1, 1, 210, 260}}), "950|990|200|250"}}},
     {"OutroCombustivelComecaDeNovo",
-     {{1, d1, {{1, 1, 1, 100, 200}}, "100|200|NULL|NULL"},
-      {3, d1, {{1, 1, 1, 500, 600}}, "500|600|NULL|NULL"}}},
+     {{1, d1, colunas({{1, 1, 1, 100, 200}}), "100|200|NULL|NULL"},
+      {3, d1, colunas({{1, 1, 1, 500, 600}}), "500|600|NULL|NULL"}}},
 };
 
 class Vendas : public BancoReprocesso, public ::testing::WithParamInterface<Caso>
@@ -72,14 +64,8 @@ class Vendas : public BancoReprocesso, public ::testing::WithParamInterface<Caso
 
 TEST_P(Vendas, EncadeiaOsEncerrantes)
 {
-    const Caso& c = GetParam();
-    QList<qint64> codigos;
-    for (const Linha& l : c.linhas)
-        codigos << linha(l.combustivel, l.data, colunas(l.bicos));
-    ASSERT_EQ(roda(TipoReprocesso::Vendas, selecao({1, 3}, d1)), FimReprocesso::Completo);
-    for (int i = 0; i < c.linhas.size(); ++i)
-        EXPECT_EQ(valores(codigos[i], "Abertura1, Fechamento1, Abertura2, Fechamento2"), c.linhas[i].esperado)
-            << "linha " << i + 1;
+    confere(TipoReprocesso::Vendas, selecao({1, 3}, d1), GetParam().linhas,
+            "Abertura1, Fechamento1, Abertura2, Fechamento2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Vendas, ::testing::ValuesIn(casos),
