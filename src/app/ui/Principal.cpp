@@ -18,6 +18,9 @@
 #include "movement/ui/Lancamentos.h"
 #include "printing/ui/ConfigImpJato.h"
 #include "printing/ui/Impressao.h"
+#include "reprocess/ui/CorrigeDecimais.h"
+#include "reprocess/ui/Reprocessa.h"
+#include "reprocess/ui/ReprocessaSaldos.h"
 #include "stations/ui/Postos.h"
 #include "update/ui/VerificaAtualizacao.h"
 
@@ -119,9 +122,14 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
                   [this] { AbreForm(frmParametros, true, [this] { return new TfrmParametros(dialogParent(this)); }); });
     ferramentas->addSeparator();
     addMenuAction(ferramentas, QStringLiteral("ReprocessaValorAcumulado1"),
-                  QStringLiteral("Reprocessa Valor Ac&umulado"));
-    addMenuAction(ferramentas, QStringLiteral("ReprocessaSaldos1"), QStringLiteral("Reprocessa &Saldos"));
-    addMenuAction(ferramentas, QStringLiteral("ReprocessaVendas1"), QStringLiteral("Reprocessa &Vendas"));
+                  QStringLiteral("Reprocessa Valor Ac&umulado"),
+                  [this] { AbreForm(frmReprocessa, true, [this] { return new TfrmReprocessa(this); }); });
+    addMenuAction(ferramentas, QStringLiteral("ReprocessaSaldos1"), QStringLiteral("Reprocessa &Saldos"), [this] {
+        AbreForm(frmReprocessaSaldos, true, [this] { return new TfrmReprocessaSaldos(this); });
+    });
+    addMenuAction(ferramentas, QStringLiteral("ReprocessaVendas1"), QStringLiteral("Reprocessa &Vendas"), [this] {
+        AbreForm(frmReprocessaVendas, true, [this] { return new TfrmReprocessaVendas(this); });
+    });
     ferramentas->addSeparator();
     addMenuAction(ferramentas, QStringLiteral("LimpaBancodeDados1"), QStringLiteral("&Limpa Banco de Dados"), [this] {
         AbreForm(frmLimpaBancos, true, [this] { return new TfrmLimpaBancos(dialogParent(this)); });
@@ -130,7 +138,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
                   [this] { Repararecompactar1Click(); });
     ferramentas->addSeparator();
     addMenuAction(ferramentas, QStringLiteral("Excluircasasdecimais1"),
-                  QStringLiteral("&Excluir casas decimais"));
+                  QStringLiteral("&Excluir casas decimais"),
+                  [this] { AbreForm(frmCorrigeDecimais, true, [this] { return new TfrmCorrigeDecimais(this); }); });
     ferramentas->addSeparator();
     QAction* calc = addMenuAction(ferramentas, QStringLiteral("Calculador1"), QStringLiteral("&Calculadora"),
                                   [this] { Calculador1Click(); });
@@ -178,9 +187,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
                   QStringLiteral("Sair1"), QStyle::SP_DialogCloseButton);
 
     // Windows that later modules provide stay disabled until they are wired.
-    for (const char* name : {"SaldodeCombustveis1", "SaldodeVendas1", "SaldodeRecebimentos1",
-                             "ReprocessaValorAcumulado1", "ReprocessaSaldos1", "ReprocessaVendas1",
-                             "Excluircasasdecimais1"})
+    for (const char* name : {"SaldodeCombustveis1", "SaldodeVendas1", "SaldodeRecebimentos1"})
         action(QString::fromLatin1(name))->setEnabled(false);
 
     auto* rights = new QLabel(QStringLiteral("  © %1 - Todos os direitos reservados  ").arg(Contato::empresa()), this);
