@@ -9,7 +9,8 @@
 // real files in the same folder; the best of several runs is shown. The
 // archive's size is compared with the same blocks each made of one zlib
 // level-9 stream (Qt's zlib, the reference library), and with libdeflate
-// level 12 for the smallest a chunk-wise archive gets.
+// level 12 for the smallest a chunk-wise archive gets. Last, restoring a
+// folder of 5,000 small files.
 
 #include "maintenance/archive/BackupFile.h"
 
@@ -187,6 +188,37 @@ void benchFile(const QString& dir, const QString& label, const QByteArray& data)
     QDir(outDir).removeRecursively();
 }
 
+// A folder of many small files: restoring them costs no wait on the disk per
+// file (only the database restore syncs its one file).
+void benchManyFiles(const QString& dir, int count)
+{
+    const QString source = dir + "/pequenos";
+    QRandomGenerator rng(5);
+    for (int i = 0; i < count; ++i) {
+        const QString folder = source + QStringLiteral("/pasta%1").arg(i % 50, 2, 10, QLatin1Char('0'));
+        QDir().mkpath(folder);
+        QFile f(folder + QStringLiteral("/arquivo%1.txt").arg(i));
+        f.open(QIODevice::WriteOnly);
+        f.write(databaseLike(1024 + rng.bounded(3072)));
+    }
+    const QString archive = dir + "/pequenos.bkp";
+    rzt::TBackupFile bf;
+    bf.setCompressionLevel(rzt::clMax);
+    bf.setRestoreFullPath(true);
+    bool ok = bf.Backup({source + "/* /s"}, archive);
+    const double tRestore = best(3, [&] {
+        QDir(dir + "/pequenos-restaurados").removeRecursively();
+        ok = bf.Restaurar(archive, dir + "/pequenos-restaurados") && ok;
+    });
+    ok = ok && bf.FilesProcessed() == count;
+    std::printf("\n== %d arquivos pequenos (1 a 4 KiB, 50 pastas)%s\n", count, ok ? "" : "  ** FALHA **");
+    std::printf("  %-34s %8.3f s %8.2f ms por arquivo\n", "TBackupFile.Restaurar", tRestore,
+                tRestore * 1000 / count);
+    QDir(source).removeRecursively();
+    QDir(dir + "/pequenos-restaurados").removeRecursively();
+    QFile::remove(archive);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -199,5 +231,6 @@ int main(int argc, char** argv)
                 qPrintable(dir.path()));
     benchFile(dir.path(), "banco", databaseLike(mib << 20));
     benchFile(dir.path(), "aleatorio", randomBytes(mib << 20));
+    benchManyFiles(dir.path(), 5000);
     return 0;
 }

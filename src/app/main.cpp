@@ -26,7 +26,8 @@ int main(int argc, char** argv)
 {
     ui::RztApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RZT"));
-    QApplication::setApplicationDisplayName(QStringLiteral("R.Z.T. - Zertandel"));
+    // No display name: the platform would append it to every window's title,
+    // and only the main window carries the product's name.
     QApplication::setApplicationVersion(TdmPrincipal::programVersion());
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication::setWindowIcon(ui::programIcon());

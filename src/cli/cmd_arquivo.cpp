@@ -2,6 +2,7 @@
 // with the same component the backup window uses. Further volumes are taken
 // from beside the archive instead of being asked for.
 
+#include "ArquivoComum.h"
 #include "Command.h"
 #include "maintenance/archive/BackupFile.h"
 #include "maintenance/archive/BackupFormat.h"
@@ -9,13 +10,18 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <functional>
 #include <map>
 #include <optional>
 
 namespace {
 
+using rzt::cli::errorWithDetail;
+using rzt::cli::isReadableFile;
 using rzt::cli::printErr;
 using rzt::cli::printOut;
+using rzt::cli::reportErrors;
+using rzt::cli::volumesBeside;
 
 struct Arguments
 {
@@ -55,12 +61,15 @@ std::optional<Arguments> parse(const QStringList& args, const QStringList& value
     return out;
 }
 
-void reportErrors(rzt::TBackupFile& bf)
+// A run of the component; the failures it raises at once are told like the others.
+bool run(rzt::TBackupFile& bf, const std::function<bool()>& operation)
 {
-    bf.OnError = [&bf](int, const QString& text) {
-        const QString detail = bf.ErrorDetail();
-        printErr(detail.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, detail));
-    };
+    try {
+        return operation();
+    } catch (const rzt::BackupError& e) {
+        printErr(errorWithDetail(bf, e.text()));
+        return false;
+    }
 }
 
 int create(const QStringList& args)
@@ -99,39 +108,18 @@ int create(const QStringList& args)
     for (const QString& f : files) {
         static const QRegularExpression subfolders(QStringLiteral("\\s/[sS]\\s*$"));
         const bool pattern = f.contains(u'*') || f.contains(u'?') || f.contains(subfolders);
-        if (!pattern && !QFileInfo(f).isFile()) {
-            printErr(QStringLiteral("Arquivo não encontrado: %1").arg(f));
-            return 1;
-        }
+        if (!pattern && !isReadableFile(f)) return 1;
     }
     QStringList volumes{archive};
     bf.OnNeedDisk = [&](quint16 disk, bool&) { volumes << rzt::TBackupFile::VolumeName(archive, disk); };
     reportErrors(bf);
-    if (!bf.Backup(files, archive)) return 1;
+    if (!run(bf, [&] { return bf.Backup(files, archive); })) return 1;
     printOut(QStringLiteral("%1 arquivo(s), %2 bytes, compressão de %3%")
                  .arg(bf.FilesProcessed())
                  .arg(bf.SizeTotal())
                  .arg(bf.CompressionRate()));
     printOut(QStringLiteral("Volumes: %1").arg(volumes.join(QStringLiteral(", "))));
     return 0;
-}
-
-// Volumes are answered from beside the archive; a missing one ends the run.
-void volumesBeside(rzt::TBackupFile& bf, const QString& archive)
-{
-    bf.OnNeedDisk = [archive](quint16 disk, bool& cont) {
-        const QString name = rzt::TBackupFile::VolumeName(archive, disk);
-        if (QFileInfo::exists(name)) return;
-        printErr(QStringLiteral("Volume %1 não encontrado: %2").arg(disk).arg(name));
-        cont = false;
-    };
-}
-
-bool archiveExists(const QString& archive)
-{
-    if (QFileInfo(archive).isFile()) return true;
-    printErr(QStringLiteral("Arquivo não encontrado: %1").arg(archive));
-    return false;
 }
 
 int extract(const QStringList& args)
@@ -160,10 +148,10 @@ int extract(const QStringList& args)
         bf.setRestoreMode(mode->second);
     }
     const QString archive = parsed->positional[0];
-    if (!archiveExists(archive)) return 1;
+    if (!isReadableFile(archive)) return 1;
     volumesBeside(bf, archive);
     reportErrors(bf);
-    if (!bf.Restaurar(archive, parsed->positional[1])) return 1;
+    if (!run(bf, [&] { return bf.Restaurar(archive, parsed->positional[1]); })) return 1;
     printOut(QStringLiteral("%1 arquivo(s) restaurado(s) em %2")
                  .arg(bf.FilesProcessed())
                  .arg(parsed->positional[1]));
@@ -177,12 +165,12 @@ int list(const QStringList& args)
         return 2;
     }
     const QString archive = args[0];
-    if (!archiveExists(archive)) return 1;
+    if (!isReadableFile(archive)) return 1;
     rzt::TBackupFile bf;
     volumesBeside(bf, archive);
     reportErrors(bf);
     QList<rzt::BackupEntry> entries;
-    const bool ok = bf.Listar(archive, entries);
+    const bool ok = run(bf, [&] { return bf.Listar(archive, entries); });
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     for (const auto& e : entries) {
         const QDateTime when = rzt::backup::unpackDosDateTime(e.dateTime);
@@ -198,14 +186,9 @@ int arquivo(const QStringList& args)
 {
     const QString sub = args.value(0);
     const QStringList rest = args.mid(1);
-    try {
-        if (sub == QLatin1String("cria")) return create(rest);
-        if (sub == QLatin1String("extrai")) return extract(rest);
-        if (sub == QLatin1String("lista")) return list(rest);
-    } catch (const rzt::BackupError& e) {
-        printErr(e.text());
-        return 1;
-    }
+    if (sub == QLatin1String("cria")) return create(rest);
+    if (sub == QLatin1String("extrai")) return extract(rest);
+    if (sub == QLatin1String("lista")) return list(rest);
     printErr(QStringLiteral("Uso: rzt-cli arquivo cria|extrai|lista …"));
     return 2;
 }

@@ -60,7 +60,7 @@ int atualizaBanco(const QStringList& args)
 }
 
 const rzt::cli::Registration reg{"atualiza-banco", "PASTA",
-                                 "atualiza a estrutura de PASTA/Dados.mdb para a versão atual (como o "
+                                 "Atualiza a estrutura de PASTA/Dados.mdb para a versão atual (como o "
                                  "programa faz ao iniciar) e cria os índices",
                                  &atualizaBanco};
 

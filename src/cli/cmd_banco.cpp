@@ -50,11 +50,11 @@ int primeiroUso(const QStringList& args)
 }
 
 const rzt::cli::Registration criaBancoReg{"cria-banco", "PASTA",
-                                          "cria PASTA/Dados.mdb, um banco de dados em branco (não sobrescreve)",
+                                          "Cria PASTA/Dados.mdb, um banco de dados em branco (não sobrescreve)",
                                           &criaBanco};
 const rzt::cli::Registration primeiroUsoReg{
     "primeiro-uso", "",
-    "sem banco configurado, cria um banco em branco na pasta de dados do usuário e aponta a configuração para ele",
+    "Sem banco configurado, cria um banco em branco na pasta de dados do usuário e aponta a configuração para ele",
     &primeiroUso};
 
 } // namespace

@@ -41,7 +41,7 @@ int runSql(const QStringList& args)
 }
 
 const rzt::cli::Registration reg{"sql", "PASTA \"INSTRUÇÃO\"",
-                                 "Executa uma instrução SQL (dialeto Access) no banco Dados.mdb da pasta.",
+                                 "Executa uma instrução SQL (dialeto Access) no banco Dados.mdb da pasta",
                                  &runSql};
 
 } // namespace

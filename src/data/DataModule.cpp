@@ -191,19 +191,8 @@ void TdmPrincipal::DataModuleCreate()
         throw ProgramExit{1};
     }
 
-    // 7–8.
-    abreBanco();
-
-    // 9.
-    try {
-        m_qrVersao->open();
-    } catch (const sql::DatabaseError&) {
-        AtualizaEstrutura();
-        m_qrVersao->open();
-    }
-
-    // 10.
-    VersaoBanco = static_cast<int>(digitosDaVersao(m_qrVersao->value(QStringLiteral("Versao")).toString()));
+    // 7–10.
+    abreEVerificaVersao();
 
     // 11.
     CarregaProxy();
@@ -213,6 +202,32 @@ void TdmPrincipal::DataModuleCreate()
         hooks.verificaAtualizacao)
         hooks.verificaAtualizacao(0);
 
+    // 13–15.
+    concluiAbertura();
+}
+
+void TdmPrincipal::abreEVerificaVersao()
+{
+    // 7–8.
+    abreBanco();
+
+    // 9.
+    try {
+        m_qrVersao->open();
+    } catch (const sql::DatabaseError& e) {
+        // a file in use says so; only a database without the table is upgraded here
+        if (e.isBusy())
+            throw;
+        AtualizaEstrutura();
+        m_qrVersao->open();
+    }
+
+    // 10.
+    VersaoBanco = static_cast<int>(digitosDaVersao(m_qrVersao->value(QStringLiteral("Versao")).toString()));
+}
+
+void TdmPrincipal::concluiAbertura()
+{
     // 13.
     if (!ChecaVersao())
         requestTerminate();
@@ -224,6 +239,12 @@ void TdmPrincipal::DataModuleCreate()
     // 14–15.
     m_qrVersao->close();
     m_qrConfigImp->open();
+}
+
+void TdmPrincipal::ReabreBanco()
+{
+    abreEVerificaVersao();
+    concluiAbertura();
 }
 
 bool TdmPrincipal::ChecaVersao()

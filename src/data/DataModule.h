@@ -71,6 +71,12 @@ public:
     // Opens the connection to CaminhoBanco with the configured password.
     void abreBanco();
     void fechaBanco();
+    // Opens the connection again the way start-up does, after the database
+    // file was replaced (a restore, a compaction): the ladder when the
+    // version table cannot be read, the version check (which upgrades an
+    // older database, or asks the program to end on a newer one), our
+    // indexes and the print configuration.
+    void ReabreBanco();
 
     sql::Dataset& qrVersao() { return *m_qrVersao; }
     sql::Dataset& qrConfigImp() { return *m_qrConfigImp; }
@@ -96,6 +102,8 @@ public:
 
 private:
     bool localizaBanco();
+    void abreEVerificaVersao();
+    void concluiAbertura();
 
     std::unique_ptr<sql::Database> m_banco;
     std::unique_ptr<sql::Dataset> m_qrVersao;

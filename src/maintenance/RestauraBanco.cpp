@@ -1,19 +1,12 @@
 #include "maintenance/RestauraBanco.h"
 
 #include "data/DataModule.h"
+#include "maintenance/SubstituiBanco.h"
 #include "maintenance/archive/BackupFile.h"
-#include "sql/Database.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace rzt {
 
@@ -38,14 +31,6 @@ private:
     std::function<void(QString&, qint32, bool&)> m_previous;
 };
 
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 QString DatabaseRestore::message() const
@@ -61,6 +46,8 @@ QString DatabaseRestore::message() const
         return QStringLiteral("O banco de dados deste backup não abre com a senha do RZT\r"
                               "(backup feito pelo programa para Windows, ou arquivo danificado).") +
                untouched;
+    case Damaged:
+        return QStringLiteral("O banco de dados deste backup está danificado:\r%1").arg(detail) + untouched;
     case ReplaceFailed:
         return QStringLiteral("Não foi possível substituir o banco de dados:\r%1").arg(detail) + untouched;
     case Restored:
@@ -95,23 +82,17 @@ DatabaseRestore restoreDatabase(TBackupFile& backup, const QString& archive, con
     }
     if (!QFileInfo::exists(restored)) return {DatabaseRestore::NoDatabase, {}};
 
-    try {
-        sql::Database check;
-        check.open(restored, password);
-        check.close();
-    } catch (const std::exception& e) {
-        return {DatabaseRestore::NotADatabase, QString::fromUtf8(e.what())};
+    const DatabaseReplacement replaced = replaceDatabase(restored, target, password);
+    switch (replaced.outcome) {
+    case DatabaseReplacement::Replaced:
+        break;
+    case DatabaseReplacement::NotADatabase:
+        return {DatabaseRestore::NotADatabase, replaced.detail};
+    case DatabaseReplacement::Damaged:
+        return {DatabaseRestore::Damaged, replaced.detail};
+    case DatabaseReplacement::Failed:
+        return {DatabaseRestore::ReplaceFailed, replaced.detail};
     }
-
-    if (QFileInfo::exists(target)) QFile::setPermissions(restored, QFile::permissions(target));
-    if (std::rename(QFile::encodeName(restored).constData(), QFile::encodeName(target).constData()) != 0)
-        return {DatabaseRestore::ReplaceFailed,
-                QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno)))};
-    syncFolder(QFileInfo(target).absolutePath());
-    // A journal left by the database that was replaced would be played back
-    // into the new one at its first opening.
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        QFile::remove(target + QLatin1String(suffix));
     return {DatabaseRestore::Restored, {}};
 }
 

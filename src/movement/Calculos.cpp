@@ -11,12 +11,35 @@ double v(const Nulavel& n)
     return n.value_or(0.0);
 }
 
-double somaDasEdicoes(const auto& textos)
+QString coluna(const char* prefixo, std::size_t i)
+{
+    return QLatin1String(prefixo) + QString::number(i + 1);
+}
+
+// The edits of one group summed; a text that is not a number names its column.
+double somaDasEdicoes(const auto& textos, const char* prefixo)
 {
     double soma = 0;
-    for (const QString& t : textos)
-        if (!TextoVazio(t)) soma += ConverteNumero(t);
+    for (std::size_t i = 0; i < textos.size(); ++i) {
+        try {
+            if (!TextoVazio(textos[i])) soma += ConverteNumero(textos[i]);
+        } catch (ErroNumero& e) {
+            e.setCampo(coluna(prefixo, i));
+            throw;
+        }
+    }
     return soma;
+}
+
+// The sum of a group to currency; beyond the range, the group's first column is at fault.
+Currency somaEmMoeda(double soma, const char* prefixo)
+{
+    try {
+        return Currency::fromDouble(soma);
+    } catch (ErroNumero& e) {
+        e.setCampo(coluna(prefixo, 0));
+        throw;
+    }
 }
 
 bool escreveNaLinha(EstadoLinha estado)
@@ -122,12 +145,12 @@ double EstoqueEscrituralTanque(const LinhaMovimento& l, int k)
 
 Figura CalculaAbertura(const EdicoesMovimento& e)
 {
-    return Figura::de(TextoMoeda(Currency::fromDouble(somaDasEdicoes(e.aberturaTanque))));
+    return Figura::de(TextoMoeda(somaEmMoeda(somaDasEdicoes(e.aberturaTanque, "Tanque_A"), "Tanque_A")));
 }
 
 Figura CalculaRecebido(const EdicoesMovimento& e)
 {
-    return Figura::de(TextoGeral(somaDasEdicoes(e.volumeRecebido)));
+    return Figura::de(TextoGeral(somaDasEdicoes(e.volumeRecebido, "Vol_Rec")));
 }
 
 Figura CalculaVolumeDisponivel(const Figura& totalRecebido, const Figura& abertura)
@@ -154,7 +177,12 @@ Figura CalculaValorVendas(const LinhaMovimento& l, const EdicoesMovimento& e,
     for (int j = 0; j < kBicos; ++j) {
         if (vendas[j].valor <= 0) continue;
         const bool aPrazo = v(l.vendasPr[j]) == 2;
-        total += ConverteMoeda(aPrazo ? e.precoPrazo : e.precoVista) * vendas[j].valor;
+        try {
+            total += ConverteMoeda(aPrazo ? e.precoPrazo : e.precoVista) * vendas[j].valor;
+        } catch (ErroNumero& erro) {
+            erro.setCampo(aPrazo ? QStringLiteral("Preco_B") : QStringLiteral("Preco_A"));
+            throw;
+        }
     }
     return Figura::de(FormataDuasCasas(total));
 }
@@ -194,10 +222,15 @@ void CalculaPerdasTanques(const std::array<Figura, kTanques>& estoqueTanque,
                           std::array<Nulavel, kTanques>& tanqueP)
 {
     for (int k = 0; k < kTanques; ++k) {
-        const Currency escritural = ConverteMoeda(estoqueTanque[k].texto);
-        tanqueP[k] = escritural.toDouble();
-        if (!TextoVazio(fechamentoTanque[k]))
-            tanqueP[k] = (escritural - ConverteMoeda(fechamentoTanque[k])).toDouble();
+        try {
+            const Currency escritural = ConverteMoeda(estoqueTanque[k].texto);
+            tanqueP[k] = escritural.toDouble();
+            if (!TextoVazio(fechamentoTanque[k]))
+                tanqueP[k] = (escritural - ConverteMoeda(fechamentoTanque[k])).toDouble();
+        } catch (ErroNumero& e) {
+            e.setCampo(coluna("Tanque_F", std::size_t(k)));
+            throw;
+        }
     }
 }
 
@@ -212,7 +245,8 @@ Figura FiguraEstoqueFech(Nulavel estoqueFech)
 }
 
 ResultadoCalculo Calcula(const LinhaMovimento& linha, const EdicoesMovimento& edicoes, EstadoLinha estado,
-                         FonteValorAcumulado& fonte, const FigurasMovimento& atuais)
+                         FonteValorAcumulado& fonte, const FigurasMovimento& atuais,
+                         const std::optional<Preenchimento>& preenchido)
 {
     ResultadoCalculo r;
     r.figuras = atuais;
@@ -244,21 +278,31 @@ ResultadoCalculo Calcula(const LinhaMovimento& linha, const EdicoesMovimento& ed
         const EstoqueTanques tanques = CalculaTanques(linha);
         f.estoqueTanque = tanques.figuras;
         if (escreve) {
+            double medido = 0;
             for (int k = 0; k < kTanques; ++k) {
+                const Nulavel& atual = linha.tanqueF[k];
+                const bool preenche = !preenchido || !atual || *atual == (*preenchido)[k];
+                if (!preenche) {
+                    medido += *atual;
+                    continue;
+                }
                 r.gravacao.tanqueF[k] = tanques.escritural[k];
+                r.preenchido[k] = tanques.escritural[k];
                 fechamentoTanque[k] = TextoEdicaoLivre(tanques.escritural[k]);
+                medido += tanques.escritural[k];
             }
-            r.gravacao.estoqueFech = tanques.soma;
-            f.estoqueFech = FiguraEstoqueFech(tanques.soma);
+            r.gravacao.estoqueFech = medido;
+            f.estoqueFech = FiguraEstoqueFech(medido);
         }
         f.perdas = CalculaPerdas(f.estoqueFech, f.estoqueEscritural);
         passo = 9;
         if (escreve) CalculaPerdasTanques(f.estoqueTanque, fechamentoTanque, r.gravacao.tanqueP);
         passo = 10;
         f.perdas = CalculaPerdas(f.estoqueFech, f.estoqueEscritural);
-    } catch (const ErroConversao& e) {
+    } catch (const ErroNumero& e) {
         r.erro = e.mensagem();
         r.passoInterrompido = passo;
+        r.campoComErro = e.campo();
     } catch (const sql::DatabaseError& e) {
         r.erro = e.message();
         r.passoInterrompido = passo;
@@ -277,7 +321,7 @@ ResultadoCalculo Fechamento(const LinhaMovimento& linha, const EdicoesMovimento&
     int passo = 0;
     try {
         passo = 1;
-        const double medido = somaDasEdicoes(edicoes.fechamentoTanque);
+        const double medido = somaDasEdicoes(edicoes.fechamentoTanque, "Tanque_F");
         passo = 2;
         if (escreve) {
             r.gravacao.estoqueFech = medido;
@@ -287,9 +331,10 @@ ResultadoCalculo Fechamento(const LinhaMovimento& linha, const EdicoesMovimento&
         if (escreve) CalculaPerdasTanques(f.estoqueTanque, edicoes.fechamentoTanque, r.gravacao.tanqueP);
         passo = 4;
         f.perdas = CalculaPerdas(f.estoqueFech, f.estoqueEscritural);
-    } catch (const ErroConversao& e) {
+    } catch (const ErroNumero& e) {
         r.erro = e.mensagem();
         r.passoInterrompido = passo;
+        r.campoComErro = e.campo();
     }
     return r;
 }

@@ -57,6 +57,7 @@ struct LinhaMovimento
     std::array<Nulavel, kNotas> tanqRec; // Tanq_Reci, receiving tank number
 
     std::array<Nulavel, kBicos> vendasTQ;   // Vendas_TQj, tank the line draws from
+    std::array<Nulavel, kBicos> vendasBQ;   // Vendas_BQj, nozzle number
     std::array<Nulavel, kBicos> vendasPr;   // Vendas_Prj, price type (1 cash, 2 credit, 0 none)
     std::array<Nulavel, kBicos> abertura;   // Aberturaj, opening meter
     std::array<Nulavel, kBicos> fechamento; // Fechamentoj, closing meter
@@ -136,16 +137,25 @@ struct GravacaoMovimento
     void aplicaEm(LinhaMovimento& linha) const;
 };
 
+// Per slot, the book stock last pre-filled as the measured closing stock
+// (Tanque_Fk) while the row is being edited; empty where the slot holds a
+// closing stock that was typed or stored with the row.
+using Preenchimento = std::array<Nulavel, kTanques>;
+
 struct ResultadoCalculo
 {
     FigurasMovimento figuras;
     GravacaoMovimento gravacao;
-    // When a step met a text that is not a number or a database error: the
-    // message for the user and the step (1 to 10 for Calcula, 1 to 4 for
-    // Fechamento). Figures of that step and the later ones keep the texts
-    // they had; the values written before the failure are in `gravacao`.
+    // The slots this run pre-filled, to hand to the next run.
+    Preenchimento preenchido;
+    // When a step met a text that is not a number, a value beyond the
+    // currency range or a database error: the message for the user, the step
+    // (1 to 10 for Calcula, 1 to 4 for Fechamento) and, when one edit is at
+    // fault, its column. Figures of that step and the later ones keep the
+    // texts they had; the values written before the failure are in `gravacao`.
     std::optional<QString> erro;
     int passoInterrompido = 0;
+    QString campoComErro;
 };
 
 // ---------------------------------------------------------------------------
@@ -250,11 +260,18 @@ Figura CalculaPerdas(const Figura& estoqueFech, const Figura& estoqueEscritural)
 Figura FiguraEstoqueFech(Nulavel estoqueFech);
 
 // The whole recomputation, run after navigation, after a save and on leaving
-// an opening-stock, meter, calibration or (with a tank set) invoice-volume
-// edit. While editing or inserting it pre-fills the measured closing stocks
-// with the book stocks and writes Tanque_Fk, Estoque_Fech and Tanque_Pk.
+// an opening-stock, meter, calibration, price or (with a tank set)
+// invoice-volume edit. While editing or inserting it pre-fills the measured
+// closing stocks with the book stocks and writes Tanque_Fk, Estoque_Fech
+// (the sum of the six closing stocks) and Tanque_Pk.
+//
+// Given `preenchido` (what the previous run of this edit pre-filled), a slot
+// is pre-filled only when it is empty or still holds its pre-filled value:
+// a closing stock typed, or stored with the row, is never replaced. Without
+// it every slot is pre-filled.
 ResultadoCalculo Calcula(const LinhaMovimento& linha, const EdicoesMovimento& edicoes, EstadoLinha estado,
-                         FonteValorAcumulado& fonte, const FigurasMovimento& atuais);
+                         FonteValorAcumulado& fonte, const FigurasMovimento& atuais,
+                         const std::optional<Preenchimento>& preenchido = std::nullopt);
 
 // Run on leaving a measured closing-stock edit: Estoque_Fech becomes the sum
 // of the typed closing stocks, Tanque_Pk is recomputed, and the losses and

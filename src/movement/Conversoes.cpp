@@ -97,6 +97,12 @@ QString naoFinito(double v)
     return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
+// |raw| for every raw, the smallest included.
+std::uint64_t magnitude(std::int64_t raw)
+{
+    return raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+}
+
 QString agrupaMilhares(const QString& inteiro)
 {
     QString r;
@@ -106,11 +112,6 @@ QString agrupaMilhares(const QString& inteiro)
         r += inteiro[i];
     }
     return r;
-}
-
-bool ehDigito(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 } // namespace
@@ -136,8 +137,7 @@ QString FormataDuasCasas(double valor)
 QString FormataDuasCasas(Currency valor)
 {
     const std::int64_t bruto = valor.raw();
-    const std::int64_t absoluto = bruto < 0 ? -bruto : bruto;
-    const std::int64_t centavos = (absoluto + 50) / 100;
+    const std::uint64_t centavos = (magnitude(bruto) + 50) / 100;
     QString s = QString::number(centavos / 100) + QLatin1Char(',') +
                 QString::number(centavos % 100).rightJustified(2, QLatin1Char('0'));
     return bruto < 0 && centavos != 0 ? QLatin1Char('-') + s : s;
@@ -166,96 +166,10 @@ QString TextoGeral(double valor)
 QString FormataPreco(Currency valor)
 {
     const std::int64_t bruto = valor.raw();
-    const std::int64_t absoluto = bruto < 0 ? -bruto : bruto;
+    const std::uint64_t absoluto = magnitude(bruto);
     QString s = agrupaMilhares(QString::number(absoluto / 10000)) + QLatin1Char(',') +
                 QString::number(absoluto % 10000).rightJustified(4, QLatin1Char('0'));
     return bruto < 0 ? QLatin1Char('-') + s : s;
-}
-
-bool TextoVazio(QStringView texto)
-{
-    return texto.trimmed().isEmpty();
-}
-
-std::optional<double> LeNumero(QStringView texto)
-{
-    const QStringView t = texto.trimmed();
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    std::string c;
-    if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
-        if (t[i] == QLatin1Char('-')) c += '-';
-        ++i;
-    }
-    // Integer part, with thousands points only where they belong.
-    int digitosInteiros = 0;
-    int noGrupo = 0;
-    bool agrupado = false;
-    for (; i < n; ++i) {
-        if (ehDigito(t[i])) {
-            c += char(t[i].unicode());
-            ++digitosInteiros;
-            ++noGrupo;
-        } else if (t[i] == QLatin1Char('.')) {
-            if (noGrupo == 0 || noGrupo > 3 || (agrupado && noGrupo != 3)) return std::nullopt;
-            agrupado = true;
-            noGrupo = 0;
-        } else {
-            break;
-        }
-    }
-    if (agrupado && noGrupo != 3) return std::nullopt;
-    int digitosFracao = 0;
-    if (i < n && t[i] == QLatin1Char(',')) {
-        if (digitosInteiros == 0) c += '0';
-        c += '.';
-        for (++i; i < n && ehDigito(t[i]); ++i, ++digitosFracao)
-            c += char(t[i].unicode());
-    }
-    if (digitosInteiros + digitosFracao == 0) return std::nullopt;
-    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
-        c += 'e';
-        ++i;
-        if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) c += char(t[i++].unicode());
-        int digitosExpoente = 0;
-        for (; i < n && ehDigito(t[i]); ++i, ++digitosExpoente)
-            c += char(t[i].unicode());
-        if (digitosExpoente == 0) return std::nullopt;
-    }
-    if (i != n) return std::nullopt;
-    double v = 0;
-    const auto r = std::from_chars(c.data(), c.data() + c.size(), v);
-    if (r.ec != std::errc() || r.ptr != c.data() + c.size()) return std::nullopt;
-    return v;
-}
-
-std::optional<Currency> LeMoeda(QStringView texto)
-{
-    const auto v = LeNumero(texto);
-    // The range of a 64-bit count of ten-thousandths.
-    if (!v || std::fabs(*v) >= 922337203685477.0) return std::nullopt;
-    return Currency::fromDouble(*v);
-}
-
-ErroConversao::ErroConversao(QString texto)
-    : m_texto(std::move(texto)),
-      m_mensagem(QStringLiteral("'%1' não é um valor numérico válido").arg(m_texto)),
-      m_what(m_mensagem.toUtf8())
-{
-}
-
-double ConverteNumero(QStringView texto)
-{
-    const auto v = LeNumero(texto);
-    if (!v) throw ErroConversao(texto.toString());
-    return *v;
-}
-
-Currency ConverteMoeda(QStringView texto)
-{
-    const auto v = LeMoeda(texto);
-    if (!v) throw ErroConversao(texto.toString());
-    return *v;
 }
 
 } // namespace rzt

@@ -8,16 +8,13 @@
 // or sees), halves away from zero. So 2.675, stored as 2.67499999999999982...,
 // formats as "2,68", while a computed 2.6749999999999998 formats as "2,67".
 //
-// Reading a number accepts what the formatting functions write and what a
-// user types: optional blanks around it, a sign, a decimal comma, thousands
-// points in their proper places ("1.234,5") and an exponent ("1,5E-7").
-// A point as decimal separator is not a number ("1.5").
+// Reading them back is core/Numeros.h, the one reading of numbers of the
+// whole program.
 
-#include "core/Currency.h"
+#include "core/Numeros.h"
 
 #include <QString>
 #include <QStringView>
-#include <exception>
 #include <optional>
 
 namespace rzt {
@@ -44,35 +41,5 @@ QString TextoGeral(double valor);
 // The four-decimal display of the price edits: thousands points, exactly
 // four decimals ("5,4990", "1.234,0000").
 QString FormataPreco(Currency valor);
-
-// Inverse conversions; nullopt when the text is not a number (also when it
-// is empty or blank, which callers that count an empty edit as 0 test first).
-std::optional<double> LeNumero(QStringView texto);
-// Through the double the text denotes, rounded to a ten-thousandth with ties
-// to even; nullopt also when the value is beyond the currency range.
-std::optional<Currency> LeMoeda(QStringView texto);
-
-// A text that had to be a number and is not. The message is shown to the
-// user as it is.
-class ErroConversao : public std::exception
-{
-public:
-    explicit ErroConversao(QString texto);
-    const QString& texto() const noexcept { return m_texto; }
-    const QString& mensagem() const noexcept { return m_mensagem; }
-    const char* what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_texto;
-    QString m_mensagem;
-    QByteArray m_what;
-};
-
-// As LeNumero / LeMoeda, but a text that is not a number throws ErroConversao.
-double ConverteNumero(QStringView texto);
-Currency ConverteMoeda(QStringView texto);
-
-// True when the text is empty or only blanks.
-bool TextoVazio(QStringView texto);
 
 } // namespace rzt

@@ -20,6 +20,11 @@ std::optional<double> numero(const sql::Dataset& d, const QString& nome)
     return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
 }
 
+void excluiAPropria(sql::Dataset& q, const ChaveLancamento& chave)
+{
+    if (chave.codigo) q.addSql(QStringLiteral("AND Codigo <> ") + QString::number(*chave.codigo));
+}
+
 } // namespace
 
 PrecosDoDia PrecosAnteriores(sql::Database& banco, const ChaveLancamento& chave)
@@ -32,6 +37,7 @@ PrecosDoDia PrecosAnteriores(sql::Database& banco, const ChaveLancamento& chave)
     q.addSql(QStringLiteral("WHERE Posto = ") + QString::number(*chave.posto));
     q.addSql(QStringLiteral("AND Combustivel = ") + QString::number(*chave.combustivel));
     q.addSql(QStringLiteral("AND Data <= :Data"));
+    excluiAPropria(q, chave);
     q.addSql(QStringLiteral("ORDER BY Data DESC"));
     q.setParam(QStringLiteral("Data"), chave.data);
     q.open();
@@ -53,6 +59,7 @@ ValoresLinha CarregaDiaAnterior(sql::Database& banco, const ChaveLancamento& cha
     q.addSql(QStringLiteral("AND Combustivel = ") + QString::number(*chave.combustivel));
     q.addSql(QStringLiteral("AND Data <= :Lancto"));
     q.addSql(QStringLiteral("AND Posto = ") + QString::number(*chave.posto));
+    excluiAPropria(q, chave);
     q.addSql(QStringLiteral("ORDER BY Data DESC"));
     q.setParam(QStringLiteral("Tanque"), tanque);
     q.setParam(QStringLiteral("Lancto"), chave.data);
@@ -74,6 +81,50 @@ ValoresLinha CarregaDiaAnterior(sql::Database& banco, const ChaveLancamento& cha
         valores.insert(coluna("Vendas_BQ", i), q.value(coluna("Vendas_BQ", i)));
     }
     return valores;
+}
+
+std::optional<qint64> OutroLancamentoDoDia(sql::Database& banco, const ChaveLancamento& chave)
+{
+    if (!chave.completa()) return std::nullopt;
+    sql::Dataset q(banco);
+    q.addSql(QStringLiteral("SELECT TOP 1 Codigo FROM Dados"));
+    q.addSql(QStringLiteral("WHERE Posto = ") + QString::number(*chave.posto));
+    q.addSql(QStringLiteral("AND Combustivel = ") + QString::number(*chave.combustivel));
+    q.addSql(QStringLiteral("AND Data = :Data"));
+    excluiAPropria(q, chave);
+    q.addSql(QStringLiteral("ORDER BY Codigo"));
+    q.setParam(QStringLiteral("Data"), chave.data);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return q.value(QStringLiteral("Codigo")).toLongLong();
+}
+
+QString MensagemDiaRepetido(const QString& posto, const QString& combustivel, const QDate& data)
+{
+    return QStringLiteral("Já existe um lançamento de %1 para o posto %2 e o combustível %3.\n"
+                          "Cada dia tem um só lançamento por posto e combustível: procure-o e use Alterar.")
+        .arg(data.toString(QStringLiteral("dd/MM/yyyy")), posto, combustivel);
+}
+
+std::optional<VendaNegativa> VendaNegativaDaLinha(const LinhaMovimento& linha, int i)
+{
+    const double venda = VendaBico(linha, i);
+    if (venda >= 0) return std::nullopt;
+    return VendaNegativa{i, venda};
+}
+
+QString PerguntaVendaNegativa(const LinhaMovimento& linha, const VendaNegativa& venda)
+{
+    const int i = venda.linha;
+    const auto texto = [](const Nulavel& n) { return TextoGeral(n.value_or(0)); };
+    const QString bico = linha.vendasBQ[i] ? QStringLiteral("O bico ") + TextoGeral(*linha.vendasBQ[i])
+                                           : QStringLiteral("O bico sem número");
+    return QStringLiteral("%1 (linha %2 de Volume Vendido) fica com venda negativa de %3 litros:\n"
+                          "fechamento %4, abertura %5, aferições %6.\n"
+                          "Confirma assim mesmo?")
+        .arg(bico, QString::number(i + 1), TextoGeral(venda.venda),
+             linha.fechamento[i] ? TextoGeral(*linha.fechamento[i]) : QStringLiteral("vazio"),
+             texto(linha.abertura[i]), texto(linha.afericoes[i]));
 }
 
 bool TanqueRepetido(const std::array<Nulavel, kTanques>& tq, int slot, double tanque)
@@ -103,6 +154,29 @@ ValoresLinha AjustesDeGravacao(const LinhaMovimento& linha)
         if (semTipo && comLeitura) valores.insert(coluna("Vendas_Pr", i), 1);
     }
     return valores;
+}
+
+Gravacao PreparaGravacao(const LinhaMovimento& linha, EstadoLinha estado, FonteValorAcumulado& fonte,
+                         const std::optional<Preenchimento>& preenchido)
+{
+    Gravacao g;
+    const ResultadoCalculo r =
+        Calcula(linha, EdicoesDaLinha(linha), estado, fonte, FigurasMovimento{}, preenchido);
+    if (r.erro) {
+        g.erro = r.erro;
+        g.campo = r.campoComErro;
+        return g;
+    }
+    LinhaMovimento gravada = linha;
+    r.gravacao.aplicaEm(gravada);
+    for (int k = 0; k < kTanques; ++k) {
+        if (r.gravacao.tanqueF[k]) g.valores.insert(coluna("Tanque_F", k), *r.gravacao.tanqueF[k]);
+        if (r.gravacao.tanqueP[k]) g.valores.insert(coluna("Tanque_P", k), *r.gravacao.tanqueP[k]);
+    }
+    if (r.gravacao.estoqueFech) g.valores.insert(QStringLiteral("Estoque_Fech"), *r.gravacao.estoqueFech);
+    g.valores.insert(QStringLiteral("Valor_Acumulado"), r.figuras.valorAcumulado.valor);
+    g.valores.insert(AjustesDeGravacao(gravada));
+    return g;
 }
 
 void AplicaValores(const ValoresLinha& valores, sql::Dataset& dados)

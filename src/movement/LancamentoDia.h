@@ -23,12 +23,15 @@ class Dataset;
 namespace rzt {
 
 // Station, fuel and day of the row, as the window's lists and date edit show
-// them. While one of them is missing there is nothing to look up.
+// them, and the row's own Codigo once it is stored: a row is never its own
+// previous day. While station, fuel or day is missing there is nothing to
+// look up.
 struct ChaveLancamento
 {
     std::optional<qint64> posto;
     std::optional<int> combustivel;
     QDate data;
+    std::optional<qint64> codigo{};
 
     bool completa() const { return posto && combustivel && data.isValid(); }
 };
@@ -57,6 +60,23 @@ PrecosDoDia PrecosAnteriores(sql::Database& banco, const ChaveLancamento& chave)
 ValoresLinha CarregaDiaAnterior(sql::Database& banco, const ChaveLancamento& chave, double tanque,
                                 const QString& colunaAbertura);
 
+// One row is one page of the book: the Codigo of another row of the same
+// station, fuel and day, if there is one.
+std::optional<qint64> OutroLancamentoDoDia(sql::Database& banco, const ChaveLancamento& chave);
+// Why Grava refuses a second row for a day; the captions as the lists show them.
+QString MensagemDiaRepetido(const QString& posto, const QString& combustivel, const QDate& data);
+
+// A nozzle line whose sale (closing - opening - calibration) is below zero:
+// a typo, a meter that turned over, or a closing meter not typed yet.
+struct VendaNegativa
+{
+    int linha = 0; // 0-based
+    double venda = 0;
+};
+std::optional<VendaNegativa> VendaNegativaDaLinha(const LinhaMovimento& linha, int i);
+// Asked before such a line is kept: names the nozzle, its meters and the sale.
+QString PerguntaVendaNegativa(const LinhaMovimento& linha, const VendaNegativa& venda);
+
 // Another slot than `slot` (0-based) already holds the tank number.
 bool TanqueRepetido(const std::array<Nulavel, kTanques>& tq, int slot, double tanque);
 // Some slot holds the tank number.
@@ -66,6 +86,20 @@ bool TanqueExiste(const std::array<Nulavel, kTanques>& tq, double tanque);
 // without a price type (0 or empty) whose closing meter rounds to a whole
 // number other than 0 is priced cash (type 1).
 ValoresLinha AjustesDeGravacao(const LinhaMovimento& linha);
+
+// What Grava stores besides the typed values: the figures recomputed from the
+// row as it stands (the measured closing stocks by the rule of Calcula, the
+// per-tank differences and the accumulated value of the month, at most two
+// decimals), then the save adjustments. When the figures cannot be computed,
+// `erro` says why and `campo` names the column at fault (if one is).
+struct Gravacao
+{
+    ValoresLinha valores;
+    std::optional<QString> erro;
+    QString campo;
+};
+Gravacao PreparaGravacao(const LinhaMovimento& linha, EstadoLinha estado, FonteValorAcumulado& fonte,
+                         const std::optional<Preenchimento>& preenchido);
 
 // Writes the values into the dataset's current row (in edit or insert).
 void AplicaValores(const ValoresLinha& valores, sql::Dataset& dados);

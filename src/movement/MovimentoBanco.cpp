@@ -105,6 +105,7 @@ LinhaMovimento LeLinhaMovimento(const sql::Dataset& d)
     leArray(d, "Vol_Rec", l.volRec);
     leArray(d, "Tanq_Rec", l.tanqRec);
     leArray(d, "Vendas_TQ", l.vendasTQ);
+    leArray(d, "Vendas_BQ", l.vendasBQ);
     leArray(d, "Vendas_Pr", l.vendasPr);
     leArray(d, "Abertura", l.abertura);
     leArray(d, "Fechamento", l.fechamento);

@@ -144,7 +144,7 @@ void Database::Impl::exec(const QString& sql)
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
-        throw DatabaseError(userMessage(msg), rc);
+        throw engineError(rc, msg);
     }
 }
 
@@ -192,7 +192,7 @@ bool Statement::step()
     const int code = sqlite3_extended_errcode(m_db.db);
     const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db.db));
     sqlite3_reset(m_stmt);
-    throw DatabaseError(userMessage(msg), code);
+    throw engineError(code, msg);
 }
 
 void Statement::reset()
@@ -208,6 +208,21 @@ QString notADatabase(const QString& path)
 {
     return QStringLiteral("Senha do banco de dados incorreta ou arquivo não é um banco de dados do RZT: %1")
         .arg(path);
+}
+
+// A wrong key reads as a file that is not a database; a file another
+// program holds (still, after the busy timeout) is said to be in use.
+DatabaseError firstReadError(sqlite3* db, int rc, const QString& path)
+{
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(db));
+    const DatabaseError error = engineError(rc, detail);
+    if (error.isBusy())
+        return DatabaseError(QStringLiteral("O banco de dados está em uso por outro programa: %1").arg(path),
+                             rc, detail);
+    if ((rc & 0xff) == SQLITE_NOTADB) return DatabaseError(notADatabase(path), rc, detail);
+    return DatabaseError(
+        QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(path, error.message()), rc,
+        detail);
 }
 
 void applyKey(sqlite3* db, const QString& password)
@@ -250,9 +265,10 @@ void Database::open(const QString& path, const QString& password)
     }
     try {
         applyKey(db, password);
+        sqlite3_busy_timeout(db, d->busyTimeoutMs);
         // the key is checked by the first read of the file
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) throw DatabaseError(notADatabase(path), rc);
+        if (rc != SQLITE_OK) throw firstReadError(db, rc, path);
         registerFunctions(db);
         sqlite3_exec(db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
     } catch (...) {
@@ -280,6 +296,7 @@ void Database::create(const QString& path, const QString& password)
     }
     try {
         applyKey(db, password);
+        sqlite3_busy_timeout(db, d->busyTimeoutMs);
         // writes the first page, so that the file exists encrypted at once
         rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
@@ -309,6 +326,12 @@ void Database::close()
     sqlite3_close_v2(d->db);
     d->db = nullptr;
     d->path.clear();
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    d->busyTimeoutMs = milliseconds;
+    if (d->db) sqlite3_busy_timeout(d->db, milliseconds);
 }
 
 bool Database::isOpen() const

@@ -23,13 +23,18 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens an existing file with its password. A missing file, a file that
-    // is not a database and a wrong password each throw DatabaseError with a
-    // clear Portuguese message; nothing is written to the file.
+    // is not a database or a wrong password, and a file another program
+    // holds each throw DatabaseError with its own Portuguese message;
+    // nothing is written to the file.
     void open(const QString& path, const QString& password);
     // Creates a new, empty encrypted file. Refuses an existing file.
     void create(const QString& path, const QString& password);
     void close();
     bool isOpen() const;
+    // How long a statement waits for another program that holds the file
+    // before it fails as busy: kBusyTimeoutMs unless set.
+    static constexpr int kBusyTimeoutMs = 5000;
+    void setBusyTimeout(int milliseconds);
     QString path() const;
 
     // Transactions. Nesting is not supported: begin() inside a transaction throws.

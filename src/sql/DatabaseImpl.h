@@ -46,6 +46,7 @@ struct Database::Impl
 {
     sqlite3* db = nullptr;
     QString path;
+    int busyTimeoutMs = Database::kBusyTimeoutMs;
     SchemaCache schema;
     QHash<QString, sqlite3_stmt*> statements; // prepared, idle
     QHash<QString, TranslatedStatement> translations;

@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <functional>
+#include <sqlite3.h>
 
 namespace rzt::sql {
 
@@ -13,7 +14,7 @@ namespace {
 const SchemaCache::Table& existingTable(Database::Impl& d, const QString& table)
 {
     const SchemaCache::Table* t = d.schema.find(table);
-    if (!t) throw DatabaseError(QStringLiteral("no such table: %1").arg(table));
+    if (!t) throw engineError(SQLITE_ERROR, QStringLiteral("no such table: %1").arg(table));
     return *t;
 }
 
@@ -235,7 +236,7 @@ private:
     void alter(ColumnDef wanted)
     {
         const int at = findColumn(m_columns, wanted.name);
-        if (at < 0) throw DatabaseError(QStringLiteral("no such column: %1").arg(wanted.name));
+        if (at < 0) throw engineError(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(wanted.name));
         const ColumnDef old = m_columns[at];
         wanted.name = old.name;
         wanted.primaryKey = old.primaryKey;
@@ -262,7 +263,7 @@ private:
     {
         for (const QString& name : names) {
             const int at = findColumn(m_columns, name);
-            if (at < 0) throw DatabaseError(QStringLiteral("no such column: %1").arg(name));
+            if (at < 0) throw engineError(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(name));
             m_dropped.insert(m_columns[at].name.toLower());
             m_columns.removeAt(at);
             m_sources.removeAt(at);

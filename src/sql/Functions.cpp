@@ -1,5 +1,6 @@
 #include "sql/Functions.h"
 
+#include "core/Clock.h"
 #include "sql/Errors.h"
 
 #include <QCollator>
@@ -209,8 +210,7 @@ template <int Part> void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** a
 }
 
 // Int (down) and Fix (toward zero): whole numbers stay as they are.
-template <double (*Whole)(double)>
-void fnWhole(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <double (*Whole)(double)> void fnWhole(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
         sqlite3_result_value(ctx, argv[0]);
@@ -223,8 +223,14 @@ void fnWhole(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_double(ctx, Whole(*n));
 }
 
-double down(double v) { return std::floor(v); }
-double towardZero(double v) { return std::trunc(v); }
+double down(double v)
+{
+    return std::floor(v);
+}
+double towardZero(double v)
+{
+    return std::trunc(v);
+}
 
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -795,6 +801,21 @@ QVariant accessFormat(const QVariant& value, const QVariant& format)
     return formatNumber(v, sections[0]);
 }
 
+namespace {
+
+// Today and now as the program's clock tells them, in the stored form.
+void fnToday(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    resultText(ctx, rzt::clock().today().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void fnNow(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    resultText(ctx, rzt::clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+} // namespace
+
 void registerFunctions(sqlite3* db)
 {
     auto check = [db](int rc) {
@@ -808,18 +829,36 @@ void registerFunctions(sqlite3* db)
         void (*f)(sqlite3_context*, int, sqlite3_value**);
     };
     static const Fn fns[] = {
-        {"rzt_add", 2, fnAdd},          {"rzt_like", 2, fnLike},         {"rzt_format", 2, fnFormat},
-        {"rzt_format", 1, fnFormat},    {"rzt_cdate", 1, fnCDate},       {"rzt_int", 1, fnWhole<down>},
+        {"rzt_add", 2, fnAdd},
+        {"rzt_like", 2, fnLike},
+        {"rzt_format", 2, fnFormat},
+        {"rzt_format", 1, fnFormat},
+        {"rzt_cdate", 1, fnCDate},
+        {"rzt_int", 1, fnWhole<down>},
         {"rzt_fix", 1, fnWhole<towardZero>},
-        {"rzt_year", 1, fnDatePart<0>}, {"rzt_month", 1, fnDatePart<1>},
-        {"rzt_day", 1, fnDatePart<2>},  {"rzt_round", 1, fnRound},       {"rzt_round", 2, fnRound},
-        {"rzt_clng", 1, fnClng},        {"rzt_money", 1, fnMoney},       {"rzt_tonumber", 1, fnToNumber},
-        {"rzt_cstr", 1, fnCStr},        {"rzt_sgn", 1, fnSgn},           {"rzt_pow", 2, fnPow},
-        {"rzt_upper", 1, fnCase<true>}, {"rzt_lower", 1, fnCase<false>}, {"rzt_right", 2, fnRight},
+        {"rzt_year", 1, fnDatePart<0>},
+        {"rzt_month", 1, fnDatePart<1>},
+        {"rzt_day", 1, fnDatePart<2>},
+        {"rzt_round", 1, fnRound},
+        {"rzt_round", 2, fnRound},
+        {"rzt_clng", 1, fnClng},
+        {"rzt_money", 1, fnMoney},
+        {"rzt_tonumber", 1, fnToNumber},
+        {"rzt_cstr", 1, fnCStr},
+        {"rzt_sgn", 1, fnSgn},
+        {"rzt_pow", 2, fnPow},
+        {"rzt_upper", 1, fnCase<true>},
+        {"rzt_lower", 1, fnCase<false>},
+        {"rzt_right", 2, fnRight},
     };
     for (const Fn& f : fns)
         check(sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.f,
                                          nullptr, nullptr, nullptr));
+    // not deterministic: the clock moves
+    check(sqlite3_create_function_v2(db, "rzt_today", 0, SQLITE_UTF8, nullptr, fnToday, nullptr, nullptr,
+                                     nullptr));
+    check(
+        sqlite3_create_function_v2(db, "rzt_now", 0, SQLITE_UTF8, nullptr, fnNow, nullptr, nullptr, nullptr));
 }
 
 } // namespace rzt::sql

@@ -45,6 +45,15 @@ void syntaxError(const Token& token, const QString& detail)
     throw DatabaseError(msg + QLatin1Char('.'));
 }
 
+void tooDeep(int pos)
+{
+    throw DatabaseError(
+        QStringLiteral("A instrução SQL tem expressões aninhadas demais (mais de %1 níveis) perto "
+                       "da posição %2.")
+            .arg(kMaxNesting)
+            .arg(pos));
+}
+
 std::vector<Token> tokenize(const QString& sql)
 {
     std::vector<Token> out;
@@ -214,6 +223,31 @@ public:
 private:
     std::vector<Token> m_tokens;
     size_t m_at = 0;
+    int m_depth = 0;
+
+    // Counts how deep the tree being built is: every nested expression,
+    // query or bracketed table, every NOT and sign, every operator of a
+    // chain (a chain of n operators is a tree n deep).
+    class Nesting
+    {
+    public:
+        explicit Nesting(Parser& p, bool enter = true) : m_p(p)
+        {
+            if (enter) deeper();
+        }
+        ~Nesting() { m_p.m_depth -= m_added; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        void deeper()
+        {
+            ++m_added;
+            if (++m_p.m_depth > kMaxNesting) tooDeep(m_p.peek().pos);
+        }
+
+    private:
+        Parser& m_p;
+        int m_added = 0;
+    };
 
     const Token& peek(size_t ahead = 0) const
     {
@@ -287,6 +321,7 @@ private:
 
     std::unique_ptr<Query> query()
     {
+        Nesting nesting(*this);
         auto q = std::make_unique<Query>();
         q->cores.push_back(queryPart(*q));
         while (accept("UNION")) {
@@ -370,6 +405,7 @@ private:
     std::unique_ptr<TableRef> tableExpression()
     {
         auto left = tablePrimary();
+        Nesting chain(*this, false);
         for (;;) {
             JoinType type;
             const Token& at = peek();
@@ -386,6 +422,7 @@ private:
             else
                 break;
             expect("JOIN");
+            chain.deeper();
             auto join = std::make_unique<TableRef>();
             join->kind = TableRef::Join;
             join->pos = at.pos;
@@ -401,6 +438,7 @@ private:
 
     std::unique_ptr<TableRef> tablePrimary()
     {
+        Nesting nesting(*this);
         const Token& t = peek();
         if (isSymbol(t, "(")) {
             next();
@@ -456,14 +494,20 @@ private:
     }
 
 public:
-    ExprPtr expression() { return orExpr(); }
+    ExprPtr expression()
+    {
+        Nesting nesting(*this);
+        return orExpr();
+    }
 
 private:
     ExprPtr orExpr()
     {
         auto e = andExpr();
+        Nesting chain(*this, false);
         while (isWord(peek(), "OR")) {
             int pos = next().pos;
+            chain.deeper();
             e = binary(Op::Or, std::move(e), andExpr(), pos);
         }
         return e;
@@ -471,8 +515,10 @@ private:
     ExprPtr andExpr()
     {
         auto e = notExpr();
+        Nesting chain(*this, false);
         while (isWord(peek(), "AND")) {
             int pos = next().pos;
+            chain.deeper();
             e = binary(Op::And, std::move(e), notExpr(), pos);
         }
         return e;
@@ -480,6 +526,7 @@ private:
     ExprPtr notExpr()
     {
         if (isWord(peek(), "NOT")) {
+            Nesting nesting(*this);
             int pos = next().pos;
             auto e = make(ExprKind::Unary, pos);
             e->op = Op::Not;
@@ -491,6 +538,7 @@ private:
     ExprPtr comparison()
     {
         auto left = concat();
+        Nesting chain(*this, false);
         for (;;) {
             const Token& t = peek();
             Op op = Op::None;
@@ -510,6 +558,7 @@ private:
             }
             if (op != Op::None) {
                 next();
+                chain.deeper();
                 left = binary(op, std::move(left), concat(), t.pos);
                 continue;
             }
@@ -522,11 +571,13 @@ private:
             const Token& w = peek();
             if (isWord(w, "LIKE")) {
                 next();
+                chain.deeper();
                 auto e = binary(Op::Like, std::move(left), concat(), w.pos);
                 e->negated = negated;
                 left = std::move(e);
             } else if (isWord(w, "BETWEEN")) {
                 next();
+                chain.deeper();
                 auto e = make(ExprKind::Between, w.pos);
                 e->negated = negated;
                 e->args.push_back(std::move(left));
@@ -536,6 +587,7 @@ private:
                 left = std::move(e);
             } else if (isWord(w, "IN")) {
                 next();
+                chain.deeper();
                 expectSymbol("(");
                 if (isWord(peek(), "SELECT")) {
                     auto e = make(ExprKind::InSelect, w.pos);
@@ -555,6 +607,7 @@ private:
                 expectSymbol(")");
             } else if (!negated && isWord(w, "IS")) {
                 next();
+                chain.deeper();
                 auto e = make(ExprKind::IsNull, w.pos);
                 e->negated = accept("NOT");
                 expect("NULL");
@@ -570,8 +623,10 @@ private:
     ExprPtr concat()
     {
         auto e = additive();
+        Nesting chain(*this, false);
         while (isSymbol(peek(), "&")) {
             int pos = next().pos;
+            chain.deeper();
             e = binary(Op::Concat, std::move(e), additive(), pos);
         }
         return e;
@@ -579,12 +634,15 @@ private:
     ExprPtr additive()
     {
         auto e = modulo();
+        Nesting chain(*this, false);
         for (;;) {
             if (isSymbol(peek(), "+")) {
                 int pos = next().pos;
+                chain.deeper();
                 e = binary(Op::Add, std::move(e), modulo(), pos);
             } else if (isSymbol(peek(), "-")) {
                 int pos = next().pos;
+                chain.deeper();
                 e = binary(Op::Sub, std::move(e), modulo(), pos);
             } else
                 return e;
@@ -593,8 +651,10 @@ private:
     ExprPtr modulo()
     {
         auto e = intDivision();
+        Nesting chain(*this, false);
         while (isWord(peek(), "MOD")) {
             int pos = next().pos;
+            chain.deeper();
             e = binary(Op::Mod, std::move(e), intDivision(), pos);
         }
         return e;
@@ -602,8 +662,10 @@ private:
     ExprPtr intDivision()
     {
         auto e = multiplicative();
+        Nesting chain(*this, false);
         while (isSymbol(peek(), "\\")) {
             int pos = next().pos;
+            chain.deeper();
             e = binary(Op::IntDiv, std::move(e), multiplicative(), pos);
         }
         return e;
@@ -611,12 +673,15 @@ private:
     ExprPtr multiplicative()
     {
         auto e = unary();
+        Nesting chain(*this, false);
         for (;;) {
             if (isSymbol(peek(), "*")) {
                 int pos = next().pos;
+                chain.deeper();
                 e = binary(Op::Mul, std::move(e), unary(), pos);
             } else if (isSymbol(peek(), "/")) {
                 int pos = next().pos;
+                chain.deeper();
                 e = binary(Op::Div, std::move(e), unary(), pos);
             } else
                 return e;
@@ -625,6 +690,7 @@ private:
     ExprPtr unary()
     {
         if (isSymbol(peek(), "-") || isSymbol(peek(), "+")) {
+            Nesting nesting(*this);
             const Token& t = next();
             auto e = make(ExprKind::Unary, t.pos);
             e->op = t.text == QLatin1String("-") ? Op::Neg : Op::Plus;
@@ -636,8 +702,10 @@ private:
     ExprPtr power()
     {
         auto e = primary();
+        Nesting chain(*this, false);
         while (isSymbol(peek(), "^")) {
             int pos = next().pos;
+            chain.deeper();
             e = binary(Op::Pow, std::move(e), primary(), pos);
         }
         return e;
@@ -714,8 +782,10 @@ private:
                 expectSymbol(")");
                 return e;
             }
-            if (isReserved(t)) syntaxError(t);
-            if (isSymbol(peek(), "(")) {
+            // LEFT and RIGHT are also functions
+            const bool call = isSymbol(peek(), "(");
+            if (isReserved(t) && !(call && (isWord(t, "LEFT") || isWord(t, "RIGHT")))) syntaxError(t);
+            if (call) {
                 next();
                 auto e = make(ExprKind::Call, t.pos);
                 e->text = t.text;

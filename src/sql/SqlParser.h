@@ -28,4 +28,10 @@ ast::Statement parseStatement(const QString& sql);
 // Message of a syntax error at a token.
 [[noreturn]] void syntaxError(const Token& token, const QString& detail = {});
 
+// How deep a statement may nest (brackets, subqueries, NOTs, signs, the
+// operators of a chain). Real statements stay far below; the limit keeps
+// the parser's and the emitter's recursion within the stack.
+constexpr int kMaxNesting = 200;
+[[noreturn]] void tooDeep(int pos);
+
 } // namespace rzt::sql

@@ -296,23 +296,9 @@ QString widthMessage(const QString& column, int width)
     return QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(column).arg(width);
 }
 
-QString userMessage(const QString& engineMessage)
-{
-    static const QRegularExpression width(QStringLiteral(R"(CHECK constraint failed: largura:(.+):(\d+)$)"));
-    static const QRegularExpression range(
-        QStringLiteral(R"(CHECK constraint failed: faixa:(.+):(-?\d+):(-?\d+)$)"));
-    auto m = width.match(engineMessage);
-    if (m.hasMatch()) return widthMessage(m.captured(1), m.captured(2).toInt());
-    m = range.match(engineMessage);
-    if (m.hasMatch())
-        return QStringLiteral("O campo %1 aceita valores de %2 a %3.")
-            .arg(m.captured(1), m.captured(2), m.captured(3));
-    return engineMessage;
-}
-
 void throwEngineError(sqlite3* db, int rc)
 {
-    throw DatabaseError(userMessage(QString::fromUtf8(sqlite3_errmsg(db))), rc);
+    throw engineError(rc, QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 } // namespace rzt::sql

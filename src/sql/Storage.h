@@ -33,9 +33,7 @@ QVariant readValue(sqlite3_stmt* stmt, int column, FieldType type, ValueHint hin
 // The value as a plain variant of its storage class.
 QVariant readRaw(sqlite3_stmt* stmt, int column);
 
-// The error of the engine in the words the user reads: width and range
-// constraints become Portuguese sentences, anything else stays as it is.
-QString userMessage(const QString& engineMessage);
+// The connection's last error in the words the user reads (engineError).
 [[noreturn]] void throwEngineError(sqlite3* db, int rc);
 QString widthMessage(const QString& column, int width);
 

@@ -1,19 +1,21 @@
 #include "sql/Translator.h"
 
+#include "sql/FunctionMap.h"
 #include "sql/SqlAst.h"
 #include "sql/SqlNames.h"
 #include "sql/SqlParser.h"
 
 #include <QHash>
 #include <functional>
+#include <sqlite3.h>
 
 namespace rzt::sql {
 
 namespace {
 
 using namespace ast;
-
-enum class Kind { Unknown, Text, Number, Date, Boolean };
+using translation::Kind;
+using translation::Typed;
 
 Kind kindOf(AccessType t)
 {
@@ -46,22 +48,6 @@ ValueHint hintOf(Kind k)
     }
     return ValueHint::Unknown;
 }
-
-bool numeric(Kind k)
-{
-    return k == Kind::Number || k == Kind::Boolean;
-}
-
-// An emitted expression with what is known of it.
-struct Typed
-{
-    QString sql;
-    Kind kind = Kind::Unknown;
-    bool ptbr = false;    // a base-table text column: compares with PTBR by itself
-    QString baseColumn;   // the base-table column a plain column reference names
-    int sourceIndex = -1; // its source in the scope
-    bool aggregate = false;
-};
 
 struct ColInfo
 {
@@ -137,12 +123,6 @@ QString quoteText(const QString& s)
     return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
 
-bool isAggregateName(const QString& upper)
-{
-    return upper == QLatin1String("SUM") || upper == QLatin1String("COUNT") ||
-           upper == QLatin1String("AVG") || upper == QLatin1String("MIN") || upper == QLatin1String("MAX");
-}
-
 class Emitter
 {
 public:
@@ -210,6 +190,24 @@ public:
 private:
     const SchemaProvider& m_schema;
     QStringList m_params;
+    int m_depth = 0;
+
+    // The parser already bounds the nesting; this keeps the emitter's own
+    // recursion bounded whatever tree it is given.
+    struct Deeper
+    {
+        explicit Deeper(Emitter& e, int pos) : m_e(e)
+        {
+            if (++m_e.m_depth > kMaxNesting) {
+                --m_e.m_depth;
+                tooDeep(pos);
+            }
+        }
+        ~Deeper() { --m_e.m_depth; }
+        Deeper(const Deeper&) = delete;
+        Deeper& operator=(const Deeper&) = delete;
+        Emitter& m_e;
+    };
 
     // ---- sources ---------------------------------------------------------
 
@@ -309,6 +307,7 @@ private:
 
     QueryOut query(const Query& q, Scope* parent, bool topLevel)
     {
+        Deeper deeper(*this, 0);
         QueryOut out;
         std::vector<CoreOut> cores;
         const bool compound = q.cores.size() > 1;
@@ -558,7 +557,8 @@ private:
     {
         Typed t;
         if (needsQuoting(e.text))
-            throw DatabaseError(
+            throw engineError(
+                SQLITE_ERROR,
                 QStringLiteral("no such column: %1")
                     .arg(e.qualifier.isEmpty() ? e.text : e.qualifier + QLatin1Char('.') + e.text));
         t.sql = e.qualifier.isEmpty() ? e.text : identifier(e.qualifier) + QLatin1Char('.') + e.text;
@@ -590,6 +590,7 @@ private:
 
     Typed expr(const Expr& e, Scope& scope)
     {
+        Deeper deeper(*this, e.pos);
         Typed t;
         switch (e.kind) {
         case ExprKind::Number:
@@ -718,14 +719,14 @@ private:
         };
         switch (e.op) {
         case Op::Add:
-            if (numeric(a.kind) && numeric(b.kind)) return op2("+", Kind::Number);
+            if (translation::numeric(a.kind) && translation::numeric(b.kind)) return op2("+", Kind::Number);
             if (a.kind == Kind::Text || b.kind == Kind::Text) return op2("||", Kind::Text);
-            if (a.kind == Kind::Date && numeric(b.kind)) {
+            if (a.kind == Kind::Date && translation::numeric(b.kind)) {
                 t.sql = QStringLiteral("date(%1, (%2) || ' days')").arg(a.sql, b.sql);
                 t.kind = Kind::Date;
                 return t;
             }
-            if (numeric(a.kind) && b.kind == Kind::Date) {
+            if (translation::numeric(a.kind) && b.kind == Kind::Date) {
                 t.sql = QStringLiteral("date(%1, (%2) || ' days')").arg(b.sql, a.sql);
                 t.kind = Kind::Date;
                 return t;
@@ -738,7 +739,7 @@ private:
                 t.kind = Kind::Number;
                 return t;
             }
-            if (a.kind == Kind::Date && numeric(b.kind)) {
+            if (a.kind == Kind::Date && translation::numeric(b.kind)) {
                 t.sql = QStringLiteral("date(%1, (-(%2)) || ' days')").arg(a.sql, b.sql);
                 t.kind = Kind::Date;
                 return t;
@@ -800,169 +801,29 @@ private:
         return op2("+", Kind::Unknown);
     }
 
-    [[noreturn]] static void arity(const Expr& e)
-    {
-        throw DatabaseError(
-            QStringLiteral("Número errado de argumentos na função %1 (posição %2).").arg(e.text).arg(e.pos));
-    }
-
     Typed call(const Expr& e, Scope& scope)
     {
-        const QString name = e.text.toUpper();
-        std::vector<Typed> a;
-        for (const auto& arg : e.args)
-            a.push_back(expr(*arg, scope));
-        const size_t n = a.size();
+        std::vector<Typed> args;
+        bool aggregate = false;
+        for (const auto& arg : e.args) {
+            args.push_back(expr(*arg, scope));
+            aggregate = aggregate || args.back().aggregate;
+        }
         Typed t;
-        for (const Typed& x : a)
-            t.aggregate = t.aggregate || x.aggregate;
-        auto need = [&](size_t lo, size_t hi) {
-            if (n < lo || n > hi) arity(e);
-        };
-        auto fn = [&](const QString& sqlName, Kind kind) {
+        if (const translation::FunctionInfo* f = translation::findFunction(e.text)) {
+            const int n = int(args.size());
+            if (n < f->minArgs || (f->maxArgs >= 0 && n > f->maxArgs)) translation::wrongArgumentCount(e);
+            t = f->write({*f, e, args});
+            t.aggregate = f->aggregate;
+        } else {
+            // not ours: SQLite's own function, written as it stands
             QStringList parts;
-            for (const Typed& x : a)
+            for (const Typed& x : args)
                 parts << x.sql;
-            t.sql = sqlName + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
-            t.kind = kind;
-            return t;
-        };
-        auto merge = [](Kind x, Kind y) {
-            if (x == y) return x;
-            if (x == Kind::Unknown) return y;
-            if (y == Kind::Unknown) return x;
-            if (numeric(x) && numeric(y)) return Kind::Number;
-            return Kind::Unknown;
-        };
-        if (name == QLatin1String("IIF")) {
-            need(3, 3);
-            t.sql = QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)").arg(a[0].sql, a[1].sql, a[2].sql);
-            // a NULL branch says nothing of the kind of the other
-            Kind k1 = e.args[1]->kind == ExprKind::Null ? Kind::Unknown : a[1].kind;
-            Kind k2 = e.args[2]->kind == ExprKind::Null ? Kind::Unknown : a[2].kind;
-            t.kind = merge(k1, k2);
-            return t;
+            t.sql = e.text + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
         }
-        if (name == QLatin1String("ISNULL")) {
-            need(1, 1);
-            t.sql = QStringLiteral("(%1 IS NULL)").arg(a[0].sql);
-            t.kind = Kind::Boolean;
-            return t;
-        }
-        if (name == QLatin1String("NZ")) {
-            need(1, 2);
-            QString fallback = n == 2                    ? a[1].sql
-                               : a[0].kind == Kind::Text ? QStringLiteral("''")
-                                                         : QStringLiteral("0");
-            t.sql = QStringLiteral("IFNULL(%1, %2)").arg(a[0].sql, fallback);
-            t.kind = n == 2 ? merge(a[0].kind, a[1].kind) : a[0].kind;
-            return t;
-        }
-        if (name == QLatin1String("SWITCH")) {
-            if (n < 2 || n % 2) arity(e);
-            QString s = QStringLiteral("(CASE");
-            Kind k = Kind::Unknown;
-            for (size_t i = 0; i < n; i += 2) {
-                s += QStringLiteral(" WHEN %1 THEN %2").arg(a[i].sql, a[i + 1].sql);
-                k = i == 0 ? a[1].kind : merge(k, a[i + 1].kind);
-            }
-            t.sql = s + QStringLiteral(" END)");
-            t.kind = k;
-            return t;
-        }
-        if (name == QLatin1String("CHOOSE")) {
-            if (n < 2) arity(e);
-            QString s = QStringLiteral("(CASE CAST(%1 AS INTEGER)").arg(a[0].sql);
-            Kind k = a[1].kind;
-            for (size_t i = 1; i < n; ++i) {
-                s += QStringLiteral(" WHEN %1 THEN %2").arg(i).arg(a[i].sql);
-                k = merge(k, a[i].kind);
-            }
-            t.sql = s + QStringLiteral(" END)");
-            t.kind = k;
-            return t;
-        }
-        if (name == QLatin1String("MID")) {
-            need(2, 3);
-            return fn(QStringLiteral("substr"), Kind::Text);
-        }
-        if (name == QLatin1String("LEFT")) {
-            need(2, 2);
-            t.sql = QStringLiteral("substr(%1, 1, %2)").arg(a[0].sql, a[1].sql);
-            t.kind = Kind::Text;
-            return t;
-        }
-        if (name == QLatin1String("RIGHT")) {
-            need(2, 2);
-            return fn(QStringLiteral("rzt_right"), Kind::Text);
-        }
-        if (name == QLatin1String("FORMAT")) {
-            need(1, 2);
-            if (n == 1) {
-                Typed none;
-                none.sql = QStringLiteral("NULL");
-                a.push_back(none);
-            }
-            return fn(QStringLiteral("rzt_format"), Kind::Text);
-        }
-        struct Simple
-        {
-            const char* access;
-            const char* sqlite;
-            Kind kind;
-            size_t lo, hi;
-        };
-        static const Simple simple[] = {
-            {"LEN", "length", Kind::Number, 1, 1},        {"UCASE", "rzt_upper", Kind::Text, 1, 1},
-            {"LCASE", "rzt_lower", Kind::Text, 1, 1},     {"TRIM", "trim", Kind::Text, 1, 1},
-            {"LTRIM", "ltrim", Kind::Text, 1, 1},         {"RTRIM", "rtrim", Kind::Text, 1, 1},
-            {"CDATE", "rzt_cdate", Kind::Date, 1, 1},     {"DATEVALUE", "rzt_cdate", Kind::Date, 1, 1},
-            {"INT", "rzt_int", Kind::Number, 1, 1},       {"FIX", "rzt_fix", Kind::Number, 1, 1},
-            {"MONTH", "rzt_month", Kind::Number, 1, 1},   {"YEAR", "rzt_year", Kind::Number, 1, 1},
-            {"DAY", "rzt_day", Kind::Number, 1, 1},       {"ABS", "abs", Kind::Number, 1, 1},
-            {"ROUND", "rzt_round", Kind::Number, 1, 2},   {"CLNG", "rzt_clng", Kind::Number, 1, 1},
-            {"CINT", "rzt_clng", Kind::Number, 1, 1},     {"CBYTE", "rzt_clng", Kind::Number, 1, 1},
-            {"CDBL", "rzt_tonumber", Kind::Number, 1, 1}, {"CSNG", "rzt_tonumber", Kind::Number, 1, 1},
-            {"VAL", "rzt_tonumber", Kind::Number, 1, 1},  {"CSTR", "rzt_cstr", Kind::Text, 1, 1},
-            {"STR", "rzt_cstr", Kind::Text, 1, 1},        {"SGN", "rzt_sgn", Kind::Number, 1, 1},
-        };
-        for (const Simple& s : simple) {
-            if (name == QLatin1String(s.access)) {
-                need(s.lo, s.hi);
-                return fn(QString::fromLatin1(s.sqlite), s.kind);
-            }
-        }
-        if (name == QLatin1String("CCUR")) {
-            need(1, 1);
-            t.sql = QStringLiteral("rzt_round(%1, 4)").arg(a[0].sql);
-            t.kind = Kind::Number;
-            return t;
-        }
-        if (name == QLatin1String("DATE") && n == 0) {
-            t.sql = QStringLiteral("date('now', 'localtime')");
-            t.kind = Kind::Date;
-            return t;
-        }
-        if (name == QLatin1String("NOW") && n == 0) {
-            t.sql = QStringLiteral("datetime('now', 'localtime')");
-            t.kind = Kind::Date;
-            return t;
-        }
-        if (isAggregateName(name)) {
-            if (name == QLatin1String("COUNT") && n == 1 && e.args[0]->kind == ExprKind::Star)
-                t.sql = QStringLiteral("count(*)");
-            else {
-                need(1, 1);
-                t.sql =
-                    QStringLiteral("%1(%2%3)")
-                        .arg(name.toLower(), e.negated ? QStringLiteral("DISTINCT ") : QString(), a[0].sql);
-            }
-            t.kind =
-                (name == QLatin1String("MIN") || name == QLatin1String("MAX")) ? a[0].kind : Kind::Number;
-            t.aggregate = true;
-            return t;
-        }
-        return fn(e.text, Kind::Unknown);
+        t.aggregate = t.aggregate || aggregate;
+        return t;
     }
 
     // ---- DML -------------------------------------------------------------

@@ -21,6 +21,10 @@
 //   rzt_int(x)              Int(): largest whole number not above x
 //   rzt_month(x), rzt_year(x), rzt_day(x)
 //                           parts of an ISO date text, NULL for NULL
+//   rzt_today(), rzt_now()  Date() and Now(): the program's clock (core/Clock.h)
+//                           as ISO text
+//
+// The Access functions and what each becomes are the table in FunctionMap.cpp.
 //
 // Storage conventions the emitted text relies on: dates are ISO text
 // 'YYYY-MM-DD' (with ' HH:MM:SS' when a time is present), Yes/No is 0/1,

@@ -1,11 +1,12 @@
 #pragma once
 
 // The tool bar of the register windows (stations, daily movement): the
-// eleven buttons with their captions and Alt letters, and the rule that
-// enables them for the state and position of the window's dataset.
+// eleven buttons with their captions and Alt letters, what each runs, and the
+// rule that enables them for the state and position of the window's dataset.
 
 #include <QFrame>
 #include <QString>
+#include <functional>
 
 class QToolButton;
 
@@ -15,22 +16,9 @@ class Dataset;
 
 namespace rzt::ui {
 
-class BarraCadastro : public QFrame
+// The buttons, in the order of the bar.
+struct BotoesCadastro
 {
-    Q_OBJECT
-public:
-    // Hints of the buttons, in the order of the bar; empty: no hint.
-    struct Dicas
-    {
-        QString incluir, alterar, excluir, procura, grava, cancela, primeiro, anterior, proximo, ultimo, retorna;
-    };
-    explicit BarraCadastro(const Dicas& dicas, QWidget* parent = nullptr);
-
-    // Incluir and Fechar while browsing; Alterar, Excluir and Procurar on a
-    // current row while browsing; Grava and Cancela while editing or
-    // inserting; the moves while browsing away from the first or last row.
-    void atualiza(sql::Dataset& tb);
-
     QToolButton* btIncluir = nullptr;
     QToolButton* btAlterar = nullptr;
     QToolButton* btExcluir = nullptr;
@@ -42,6 +30,46 @@ public:
     QToolButton* btProximo = nullptr;
     QToolButton* btUltimo = nullptr;
     QToolButton* btRetorna = nullptr;
+};
+
+class BarraCadastro : public QFrame
+{
+    Q_OBJECT
+public:
+    // Hints of the buttons, in the order of the bar; empty: no hint.
+    struct Dicas
+    {
+        QString incluir, alterar, excluir, procura, grava, cancela, primeiro, anterior, proximo, ultimo, retorna;
+    };
+    // What each button runs, inside guarded(); an empty one runs nothing.
+    struct Acoes
+    {
+        std::function<void()> incluir, alterar, excluir, procura, grava, cancela, primeiro, anterior, proximo,
+            ultimo, retorna;
+    };
+    BarraCadastro(const Dicas& dicas, const Acoes& acoes, QWidget* parent = nullptr);
+
+    const BotoesCadastro& botoes() const { return m_botoes; }
+
+    // Incluir to Cancela run the window's handlers of the same names
+    // (btIncluirClick ... btCancelaClick).
+    template <class Janela> static void ligaEdicao(Acoes& acoes, Janela* janela)
+    {
+        acoes.incluir = [janela] { janela->btIncluirClick(); };
+        acoes.alterar = [janela] { janela->btAlterarClick(); };
+        acoes.excluir = [janela] { janela->btExcluirClick(); };
+        acoes.procura = [janela] { janela->btProcuraClick(); };
+        acoes.grava = [janela] { janela->btGravaClick(); };
+        acoes.cancela = [janela] { janela->btCancelaClick(); };
+    }
+
+    // Incluir and Fechar while browsing; Alterar, Excluir and Procurar on a
+    // current row while browsing; Grava and Cancela while editing or
+    // inserting; the moves while browsing away from the first or last row.
+    void atualiza(sql::Dataset& tb);
+
+private:
+    BotoesCadastro m_botoes;
 };
 
 } // namespace rzt::ui

@@ -2,15 +2,22 @@
 
 #include "widgets/Application.h"
 
+#include "core/Messages.h"
+#include "core/Numeros.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QValidator>
 
 namespace rzt::ui {
 
@@ -25,20 +32,16 @@ QString plainNumber(double v)
     return s.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-std::optional<double> parseNumber(const QString& text)
+void reportInvalidInput(const InvalidInput& e)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    // Thousands dots go; the decimal comma becomes a point.
-    if (t.contains(QLatin1Char(',')))
-        t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
+    showMessage(e.message(), QStringLiteral("Atenção"), MessageIcon::Warning);
+    if (QWidget* control = e.control()) {
+        // As if the user had come back with Tab: the wrong text is selected,
+        // so that typing replaces it (also while the window is still waiting
+        // to be active again after the message).
+        control->setFocus(Qt::TabFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
+    }
 }
 
 namespace {
@@ -73,6 +76,43 @@ QtMask convertMask(const QString& mask)
     }
     out.inputMask += QLatin1Char(';') + blank;
     return out;
+}
+
+// What can be typed into a numeric edit: the core's rule for typed numbers.
+class NumberValidator : public QValidator
+{
+public:
+    NumberValidator(const RegraNumero& rule, QObject* parent) : QValidator(parent), m_rule(rule) {}
+
+    State validate(QString& input, int&) const override
+    {
+        switch (ValidaDigitacao(input, m_rule)) {
+        case EstadoDigitacao::Valido:
+            return Acceptable;
+        case EstadoDigitacao::Incompleto:
+            return Intermediate;
+        case EstadoDigitacao::Invalido:
+            break;
+        }
+        return Invalid;
+    }
+
+private:
+    RegraNumero m_rule;
+};
+
+bool isNumberEdit(QObject* o)
+{
+    auto* e = qobject_cast<QLineEdit*>(o);
+    return e && dynamic_cast<const NumberValidator*>(e->validator());
+}
+
+// The decimal key of the numeric keypad, whatever the keyboard layout makes of it.
+bool isKeypadDecimal(const QKeyEvent* k)
+{
+    return (k->modifiers() & Qt::KeypadModifier) &&
+           (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma || k->text() == QLatin1String(".") ||
+            k->text() == QLatin1String(","));
 }
 
 bool hasDigit(const QString& s)
@@ -137,6 +177,8 @@ void FieldBinder::text(QLineEdit* edit, const QString& field)
         if (f.width() > 0)
             edit->setMaxLength(f.width());
         edit->setText(f.asString());
+        // A text longer than the edit shows its beginning.
+        if (!edit->hasFocus()) edit->setCursorPosition(0);
     };
     b.commit = [this, edit, field] {
         const QString t = edit->text();
@@ -169,8 +211,7 @@ void FieldBinder::masked(QLineEdit* edit, const QString& field, const QString& m
 
 void FieldBinder::number(QLineEdit* edit, const QString& field, const NumberFormat& format)
 {
-    const QString pattern = format.wholeOnly ? QStringLiteral("-?\\d*") : QStringLiteral("-?[\\d.]*(,\\d*)?");
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    edit->setValidator(new NumberValidator(RegraNumero{format.wholeOnly, format.decimals}, edit));
     Binding& b = add(edit, field);
     auto show = [this, edit, field, format](bool focused) {
         const sql::Field f = m_ds.field(field);
@@ -180,10 +221,14 @@ void FieldBinder::number(QLineEdit* edit, const QString& field, const NumberForm
             return;
         }
         const double v = f.asFloat();
-        if (focused)
-            edit->setText(format.edit ? format.edit(v) : plainNumber(v));
-        else
-            edit->setText(format.display ? format.display(v) : plainNumber(v));
+        const QString texto = focused ? (format.edit ? format.edit(v) : plainNumber(v))
+                                      : (format.display ? format.display(v) : plainNumber(v));
+        // A text selected whole (to be typed over) stays selected.
+        const bool tudo = edit->hasSelectedText() && edit->selectedText() == edit->text();
+        if (edit->text() != texto) {
+            edit->setText(texto);
+            if (tudo) edit->selectAll();
+        }
         edit->setProperty("rzt_shown", edit->text());
     };
     // The control that has the keyboard, or gets it back when its window is
@@ -202,11 +247,22 @@ void FieldBinder::number(QLineEdit* edit, const QString& field, const NumberForm
         // format may round ("0" shows 10,6 as 11) or group digits.
         if (!f.isNull() && edit->text() == edit->property("rzt_shown").toString())
             return;
-        const auto v = parseNumber(t);
-        if (!v)
-            throw DatabaseError(QStringLiteral("'%1' não é um valor numérico válido.").arg(t));
+        const auto v = edit->hasAcceptableInput() ? LeNumero(t) : std::nullopt;
+        if (!v) throw InvalidInput(edit, QStringLiteral("'%1' não é um valor numérico válido.").arg(t));
         if (f.isNull() || f.asFloat() != *v)
             f.setValue(*v);
+    };
+}
+
+void FieldBinder::shownNumber(QLineEdit* edit, const QString& field, const NumberFormat& format)
+{
+    edit->setReadOnly(true);
+    Binding& b = add(edit, field);
+    b.load = [this, edit, field, format] {
+        const sql::Field f = m_ds.field(field);
+        edit->setText(f.isNull()       ? QString()
+                      : format.display ? format.display(f.asFloat())
+                                       : plainNumber(f.asFloat()));
     };
 }
 
@@ -227,8 +283,7 @@ void FieldBinder::date(QLineEdit* edit, const QString& field)
             return;
         }
         const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid())
-            throw DatabaseError(QStringLiteral("'%1' não é uma data válida.").arg(t));
+        if (!d.isValid()) throw InvalidInput(edit, QStringLiteral("'%1' não é uma data válida.").arg(t));
         if (f.asDate() != d)
             f.setValue(d);
     };
@@ -360,12 +415,13 @@ void FieldBinder::load()
 
 void FieldBinder::loadField(const QString& field)
 {
-    if (m_committing || !m_ds.isActive())
-        return;
+    if (!m_ds.isActive()) return;
     const bool wasLoading = m_loading;
     m_loading = true;
+    // The control being committed keeps its text; others on the same field
+    // (a copy shown elsewhere) follow the new value.
     for (auto& b : m_bindings)
-        if (b.control && b.field.compare(field, Qt::CaseInsensitive) == 0)
+        if (b.control && b.control != m_committing && b.field.compare(field, Qt::CaseInsensitive) == 0)
             b.load();
     m_loading = wasLoading;
 }
@@ -373,16 +429,15 @@ void FieldBinder::loadField(const QString& field)
 void FieldBinder::commit(QWidget* control)
 {
     Binding* b = find(control);
-    if (!b || !editing() || m_loading)
-        return;
-    m_committing = true;
+    if (!b || !b->commit || !editing() || m_loading) return;
+    m_committing = control;
     try {
         b->commit();
     } catch (...) {
-        m_committing = false;
+        m_committing = nullptr;
         throw;
     }
-    m_committing = false;
+    m_committing = nullptr;
     // Show the stored value as the field formats it (a number in its display format, say).
     if (b->focus)
         b->focus(control->hasFocus());
@@ -397,6 +452,12 @@ void FieldBinder::commitAll()
 
 bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && isKeypadDecimal(static_cast<QKeyEvent*>(event)) &&
+        isNumberEdit(watched)) {
+        // The decimal key of the keypad types the decimal comma.
+        static_cast<QLineEdit*>(watched)->insert(QStringLiteral(","));
+        return true;
+    }
     if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
         return QObject::eventFilter(watched, event);
     auto* control = qobject_cast<QWidget*>(watched);
@@ -412,19 +473,42 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
     if (!in && (away || QApplication::activePopupWidget()))
         return QObject::eventFilter(watched, event);
     if (in) {
+        // The edit format replaces the display format; text the user typed
+        // and could not store (sent back after its message) stays as typed.
         const auto* edit = qobject_cast<QLineEdit*>(control);
-        const bool untouched = edit && edit->text() == edit->property("rzt_shown").toString();
-        if (b->focus && m_ds.isActive() && (!away || untouched))
-            b->focus(true);
-    } else if (editing()) {
-        const QString field = b->field;
-        guarded([&] {
-            commit(control);
-            Q_EMIT committed(control, field);
-        });
-    } else if (b->focus && m_ds.isActive()) {
-        b->focus(false);
+        const bool untouched = !edit || edit->text() == edit->property("rzt_shown").toString();
+        if (b->focus && m_ds.isActive() && untouched) b->focus(true);
+        // Reached from the keyboard, a masked edit (the date) has its whole
+        // text selected as any other edit, so that typing replaces it; by
+        // itself it would put the cursor after the last character.
+        auto* masked = qobject_cast<QLineEdit*>(control);
+        if (masked && !masked->inputMask().isEmpty() && reason != Qt::MouseFocusReason && !away)
+            QTimer::singleShot(0, masked, [masked] {
+                if (masked->hasFocus()) masked->selectAll();
+            });
+        return QObject::eventFilter(watched, event);
     }
+    // A check run on leaving a control may send the keyboard back to it or
+    // elsewhere: the control that had it meanwhile (the next one, or one a
+    // message box handed it to) was not left by the user.
+    if (m_leaving || !editing()) {
+        if (b->focus && m_ds.isActive()) b->focus(false);
+        return QObject::eventFilter(watched, event);
+    }
+    const QString field = b->field;
+    m_leaving = control;
+    const auto done = qScopeGuard([this] { m_leaving = nullptr; });
+    try {
+        commit(control);
+        guarded([&] { Q_EMIT committed(control, field); });
+    } catch (const InvalidInput& e) {
+        reportInvalidInput(e);
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+    // Sent back to the control: it has the keyboard again and must not act
+    // as if it had lost it (a line edit would drop its selection).
+    if (QApplication::focusWidget() == control || control->window()->focusWidget() == control) return true;
     return QObject::eventFilter(watched, event);
 }
 

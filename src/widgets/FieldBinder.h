@@ -7,6 +7,7 @@
 // the dataset is being edited or inserted.
 
 #include "sql/Dataset.h"
+#include "sql/Errors.h"
 
 #include <QHash>
 #include <QObject>
@@ -25,18 +26,37 @@ class QWidget;
 
 namespace rzt::ui {
 
-// How a numeric edit accepts and shows its value.
+// How a numeric edit accepts and shows its value. What can be typed is a
+// pt_BR number (core/Numeros.h) within the currency range.
 struct NumberFormat
 {
-    bool wholeOnly = false;                              // digits and sign only; else also the decimal comma
+    bool wholeOnly = false; // digits, stops and sign only; else also the decimal comma
     std::function<QString(double)> display;              // text while the edit is not focused; plain when empty
     std::function<QString(double)> edit;                 // text while focused; plain pt_BR text when empty
+    int decimals = -1;                                   // most decimals typed; negative: any
 };
 
 // Plain pt_BR text of a number: decimal comma, no grouping, no superfluous zeros.
 QString plainNumber(double v);
-// Reads a pt_BR number ("1.234,5" or "1234,5"); nullopt when it is not one.
-std::optional<double> parseNumber(const QString& text);
+
+// A control whose text cannot be stored (a number or a date that is not
+// one). The window that catches it tells the user and gives the control the
+// keyboard again.
+class InvalidInput : public sql::DatabaseError
+{
+public:
+    InvalidInput(QWidget* control, const QString& message) : sql::DatabaseError(message), m_control(control)
+    {
+    }
+    QWidget* control() const { return m_control; }
+
+private:
+    QPointer<QWidget> m_control;
+};
+
+// Shows the message of a refused input (title "Atenção") and gives its
+// control the keyboard back.
+void reportInvalidInput(const InvalidInput& e);
 
 class FieldBinder : public QObject
 {
@@ -50,6 +70,9 @@ public:
     // 9 an optional digit, 0 a required digit, other characters literals.
     void masked(QLineEdit* edit, const QString& field, const QString& mask);
     void number(QLineEdit* edit, const QString& field, const NumberFormat& format = {});
+    // A number shown and never written back: a read-only copy of a column
+    // shown elsewhere in the window.
+    void shownNumber(QLineEdit* edit, const QString& field, const NumberFormat& format = {});
     // dd/MM/yyyy; empty is NULL.
     void date(QLineEdit* edit, const QString& field);
     void memo(QPlainTextEdit* edit, const QString& field);
@@ -65,15 +88,18 @@ public:
 
     // Shows every control's field.
     void load();
-    // Writes a control's text into its field. Throws DatabaseError when the
-    // text cannot be stored (a number or date that is not one).
+    // Writes a control's text into its field. Throws InvalidInput when the
+    // text cannot be stored (a number or date that is not one). A control
+    // that only shows its field writes nothing.
     void commit(QWidget* control);
     void commitAll();
     QString fieldOf(QWidget* control) const;
     QWidget* controlOf(const QString& field) const;
 
 Q_SIGNALS:
-    // After a control wrote its field because the user left it.
+    // After a control wrote its field because the user left it. A control
+    // whose text could not be written has had its message shown and the
+    // keyboard given back; it emits nothing.
     void committed(QWidget* control, const QString& field);
 
 protected:
@@ -96,7 +122,8 @@ private:
     sql::Dataset& m_ds;
     std::vector<Binding> m_bindings;
     bool m_loading = false;
-    bool m_committing = false;
+    QWidget* m_committing = nullptr; // the control whose text is being written
+    QPointer<QWidget> m_leaving;     // the control whose leaving is being handled
 };
 
 } // namespace rzt::ui

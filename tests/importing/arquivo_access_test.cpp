@@ -27,18 +27,11 @@ namespace {
 
 const importing::OpcoesImportacao kSemVerificar{false};
 
-// The samples lie in shared/fixtures/mdb beside the repository
-// ($RZT_FIXTURES_MDB elsewhere).
+// Two public sample databases, a Jet 3 and a Jet 4 file, kept in tests/fixtures/mdb.
 QString amostra(const QString& arquivo)
 {
-    QString pasta = qEnvironmentVariable("RZT_FIXTURES_MDB");
-    if (pasta.isEmpty()) {
-        const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-        pasta = QFileInfo(exe).absolutePath() + QStringLiteral("/../../../shared/fixtures/mdb");
-    }
-    const QString caminho = QDir(pasta).absoluteFilePath(arquivo);
-    if (!QFileInfo::exists(caminho))
-        ADD_FAILURE() << "sample missing: " << caminho.toStdString() << " (set RZT_FIXTURES_MDB)";
+    const QString caminho = QStringLiteral(RZT_TESTS_DIR "/fixtures/mdb/") + arquivo;
+    if (!QFileInfo::exists(caminho)) ADD_FAILURE() << "sample missing: " << caminho.toStdString();
     return caminho;
 }
 

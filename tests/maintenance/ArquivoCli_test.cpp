@@ -100,6 +100,8 @@ TEST_F(ArquivoCli, ErrorsExitNonZeroWithAMessage)
     };
     write("a.db", "a");
     write("ruim.bkp", QByteArray("\0\0\0\0\0\0\0\0\1\0\0\0\4\0\0\0a.db\0\0\0\0XXXX", 28));
+    ASSERT_EQ(run({"cria", "bom.bkp", "a.db"}).code, 0);
+    write("arquivo-no-lugar-da-pasta", "x");
     const Case cases[] = {
         {{"extrai", "nao.bkp", "saida"}, 1, "Arquivo não encontrado: nao.bkp"},
         {{"extrai", "ruim.bkp", "saida"}, 1, "Impossível ler o arquivo"},
@@ -109,6 +111,12 @@ TEST_F(ArquivoCli, ErrorsExitNonZeroWithAMessage)
         {{"cria", "x.bkp", "--volume", "-1", "a.db"}, 2, "Tamanho de volume inválido"},
         {{"extrai", "ruim.bkp", "saida", "--modo", "alguns"}, 2, "Modo desconhecido"},
         {{"cria", "sem/pasta/x.bkp", "a.db"}, 1, "Impossível gravar no arquivo"},
+        {{"cria", "x.bkp", "*.nada"}, 1, "Impossível ler o arquivo (nenhum arquivo corresponde a *.nada)"},
+        // Only a missing file is "não encontrado"; anything else says why.
+        {{"lista", "a.db/x.bkp"}, 1, "Impossível ler o arquivo a.db/x.bkp: Not a directory"},
+        {{"cria", "x.bkp", "a.db/b"}, 1, "Impossível ler o arquivo a.db/b: Not a directory"},
+        // A file that cannot be written is no success with nothing restored.
+        {{"extrai", "bom.bkp", "arquivo-no-lugar-da-pasta"}, 1, "Impossível gravar o arquivo ("},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.args);

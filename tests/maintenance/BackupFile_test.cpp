@@ -2,6 +2,9 @@
 
 #include "core/Messages.h"
 #include "maintenance/ArchiveBytes.h"
+#include "maintenance/Arquivos.h"
+#include "maintenance/Faults.h"
+#include "maintenance/archive/AtomicFile.h"
 #include "maintenance/archive/BackupFormat.h"
 
 #include <QDir>
@@ -11,10 +14,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/xattr.h>
 
 using namespace rzt;
 namespace ab = archive_bytes;
+using backup::systemError;
+using test::readAll;
 
 namespace {
 
@@ -45,12 +51,6 @@ QByteArray stored(const QString& path)
     return QString(path).replace(u'/', u'\\').toUtf8();
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class BackupTest : public ::testing::Test
 {
 protected:
@@ -62,6 +62,7 @@ protected:
     }
 
     QString path(const QString& rel) const { return tmp.filePath(rel); }
+    QString rel(const QString& absolute) const { return QDir(tmp.path()).relativeFilePath(absolute); }
 
     QString write(const QString& rel, const QByteArray& data, const QDateTime& when = Archived)
     {
@@ -215,6 +216,85 @@ TEST_F(BackupTest, PatternsSubfoldersFirstAndTheTargetLeftOut)
     const QString p = path("p");
     EXPECT_EQ(names, (QStringList{p + "/sub/deep/c.db", p + "/sub/b.db", p + "/.oculto.db", p + "/z.db"}));
     EXPECT_EQ(bf.FilesTotal(), 4) << "the archive itself matches the pattern but is not taken";
+}
+
+TEST_F(BackupTest, AnEntryThatMatchesNoFileFailsBeforeWriting)
+{
+    const QString source = write("m/a.db", "a");
+    write("m/RZT.bkp", "backup anterior");
+    for (const QStringList& list :
+         {QStringList{path("m/*.nada")}, QStringList{source, path("m/b.db")}, QStringList{path("m/*.bkp")}}) {
+        SCOPED_TRACE(list.join(' ').toStdString());
+        errors.clear();
+        EXPECT_FALSE(bf.Backup(list, path("m/RZT.bkp")));
+        EXPECT_EQ(bf.LastError(), 1);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors[0].second, QStringLiteral("Impossível ler o arquivo"));
+        EXPECT_EQ(bf.ErrorDetail(), "nenhum arquivo corresponde a " + list.last());
+        EXPECT_EQ(readAll(path("m/RZT.bkp")), QByteArray("backup anterior"));
+        EXPECT_EQ(folder("m"), (QStringList{"RZT.bkp", "a.db"}));
+    }
+}
+
+// The last good archive survives whatever happens to the next one before
+// it is complete: a full disk, a stop, a kill.
+TEST_F(BackupTest, AnUnfinishedBackupLeavesTheLastGoodArchive)
+{
+    const QString source = write("k/Dados.mdb", randomBytes(200000, 12));
+    write("k/RZT.bkp", "backup anterior");
+    const auto untouched = [&] {
+        EXPECT_EQ(readAll(path("k/RZT.bkp")), QByteArray("backup anterior"));
+        EXPECT_EQ(folder("k"), (QStringList{"Dados.mdb", "RZT.bkp"}));
+    };
+
+    {
+        faults::ScopedHook full(test::failAt("arquivo:gravacao", 6));
+        EXPECT_FALSE(bf.Backup({source}, path("k/RZT.bkp")));
+    }
+    EXPECT_EQ(bf.LastError(), 4);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0].second, QStringLiteral("Impossível gravar no arquivo"));
+    EXPECT_EQ(bf.ErrorDetail(), path("k/RZT.bkp") + ": " + systemError(ENOSPC));
+    untouched();
+
+    bf.OnProgress = [](const QString& f, TPercentage pct, bool& cont) { cont = f.isEmpty() || pct < 30; };
+    EXPECT_FALSE(bf.Backup({source}, path("k/RZT.bkp")));
+    untouched();
+    bf.OnProgress = nullptr;
+
+    // Killed halfway, the process leaves its temporary file, not a broken archive.
+    EXPECT_TRUE(test::killedAt("arquivo:gravacao", 20, [&] { bf.Backup({source}, path("k/RZT.bkp")); }));
+    EXPECT_EQ(readAll(path("k/RZT.bkp")), QByteArray("backup anterior"));
+
+    ASSERT_TRUE(bf.Backup({source}, path("k/RZT.bkp")));
+    ASSERT_TRUE(bf.Restaurar(path("k/RZT.bkp"), path("k/r")));
+    EXPECT_EQ(readAll(path("k/r/Dados.mdb")), readAll(source));
+}
+
+// A diskette cannot take a file renamed from another one: each volume is
+// written beside its own name and takes it when complete.
+TEST_F(BackupTest, EachVolumeReplacesItsNameOnlyWhenComplete)
+{
+    const QString source = write("v/Dados.mdb", randomBytes(120000, 13));
+    write("v/RZT.bkp", "volume 1 anterior");
+    write("v/RZT.002", "volume 2 anterior");
+    bf.setMaxSize(50000);
+    QStringList seenAtPrompt;
+    bf.OnNeedDisk = [&](quint16, bool&) { seenAtPrompt = folder("v"); };
+    {
+        // The first write to the second volume fails.
+        int writes = 0;
+        faults::ScopedHook full([&](std::string_view p) {
+            return p == "arquivo:gravacao" && seenAtPrompt.size() > 0 && ++writes == 1;
+        });
+        EXPECT_FALSE(bf.Backup({source}, path("v/RZT.bkp")));
+    }
+    EXPECT_EQ(seenAtPrompt, (QStringList{"Dados.mdb", "RZT.002", "RZT.bkp"}))
+        << "volume 1 complete, no temporary";
+    EXPECT_EQ(bf.ErrorDetail(), path("v/RZT.002") + ": " + systemError(ENOSPC));
+    EXPECT_EQ(readAll(path("v/RZT.002")), QByteArray("volume 2 anterior"));
+    EXPECT_NE(readAll(path("v/RZT.bkp")), QByteArray("volume 1 anterior"));
+    EXPECT_EQ(folder("v"), (QStringList{"Dados.mdb", "RZT.002", "RZT.bkp"}));
 }
 
 TEST_F(BackupTest, VolumesKeepTheMarginAndRestoreAcrossDisks)
@@ -582,6 +662,117 @@ TEST_F(BackupFailureTest, DamagedArchivesEndWithTheirCodeAndLeaveTheOldFile)
     EXPECT_TRUE(sink.requests().isEmpty());
 }
 
+// A file that cannot be written is an error that names it and says why; it
+// is not a read failure, and it is not skipped.
+TEST_F(BackupFailureTest, RestoredFilesThatCannotBeWrittenAreErrors)
+{
+    const QString source = write("s/sub/a.db", "dados");
+    ASSERT_TRUE(bf.Backup({source}, path("s.bkp")));
+    const QString longName = QString(300, u'x');
+    write("longo.bkp",
+          ab::Writer().header({}, 1, 1).file("c:\\" + longName.toLatin1(), 0).stored("x").end().end().bytes);
+    bf.setRestoreFullPath(true);
+    const QString restored = path("r") + source; // the stored folders below the root
+    const QString blocker = QFileInfo(restored).absolutePath();
+    struct Case
+    {
+        const char* name;
+        QString archive;
+        std::function<void()> arrange;
+        faults::Hook hook;
+        QString detail;
+    };
+    const Case cases[] = {
+        {"a file where the folder should be",
+         path("s.bkp"),
+         [&] { write(rel(blocker), "arquivo"); },
+         {},
+         blocker + ": " + systemError(ENOTDIR)},
+        {"name too long",
+         path("longo.bkp"),
+         [] {},
+         {},
+         path("r/") + longName + ": " + systemError(ENAMETOOLONG)},
+        {"disk full while writing", path("s.bkp"), [&] { write(rel(restored), "antigo"); },
+         test::failAt("restauracao:gravacao", 1), restored + ": " + systemError(ENOSPC)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path("r")).removeRecursively();
+        c.arrange();
+        errors.clear();
+        faults::ScopedHook hook(c.hook);
+        EXPECT_FALSE(bf.Restaurar(c.archive, path("r")));
+        EXPECT_EQ(bf.LastError(), 1);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors[0].second, QStringLiteral("Impossível gravar o arquivo"));
+        EXPECT_EQ(bf.ErrorDetail(), c.detail);
+        EXPECT_EQ(bf.FilesProcessed(), 0);
+    }
+    EXPECT_EQ(readAll(restored), QByteArray("antigo")) << "the old file stays";
+    EXPECT_EQ(folder(rel(blocker)), QStringList{"a.db"});
+
+    // Without OnError the box says it with the name and the reason.
+    bf.OnError = nullptr;
+    faults::ScopedHook full(test::failAt("restauracao:gravacao", 1));
+    EXPECT_FALSE(bf.Restaurar(path("s.bkp"), path("r")));
+    ASSERT_EQ(sink.requests().size(), 1);
+    EXPECT_EQ(sink.requests()[0].text,
+              "Impossível gravar o arquivo\r" + restored + ": " + systemError(ENOSPC));
+}
+
+TEST_F(BackupFailureTest, AnArchiveEndingBeforeItsFilesIsAnError)
+{
+    const QByteArray cut = ab::Writer().header({}, 30, 3).end().bytes;
+    EXPECT_FALSE(restore(cut));
+    EXPECT_EQ(bf.LastError(), 1);
+    EXPECT_EQ(bf.ErrorDetail(), QStringLiteral("o arquivo termina depois de 0 de 3 arquivo(s)"));
+    QList<BackupEntry> entries;
+    EXPECT_FALSE(bf.Listar(path("x.bkp"), entries));
+
+    // The identification list is not one of the counted files.
+    const QByteArray oneOfTwo = ab::Writer()
+                                    .header({}, 1, 2)
+                                    .file("FILE:LIST", 0)
+                                    .stored("x")
+                                    .end()
+                                    .file("c:\\a.db", 0)
+                                    .stored("a")
+                                    .end()
+                                    .end()
+                                    .bytes;
+    EXPECT_FALSE(restore(oneOfTwo));
+    EXPECT_EQ(bf.ErrorDetail(), QStringLiteral("o arquivo termina depois de 1 de 2 arquivo(s)"));
+}
+
+// With full paths, a link already in the target is not written through.
+TEST_F(BackupFailureTest, LinksInTheTargetAreNotFollowed)
+{
+    const QString source = write("l/sub/a.db", "do backup");
+    ASSERT_TRUE(bf.Backup({source}, path("l.bkp")));
+    bf.setRestoreFullPath(true);
+    const QString restored = path("r") + source; // r/tmp/.../l/sub/a.db
+    const QString sub = QFileInfo(restored).absolutePath();
+    QDir().mkpath(QFileInfo(sub).absolutePath());
+    QDir().mkpath(path("fora"));
+    ASSERT_TRUE(QFile::link(path("fora"), sub));
+
+    EXPECT_FALSE(bf.Restaurar(path("l.bkp"), path("r")));
+    EXPECT_EQ(bf.LastError(), 1);
+    EXPECT_EQ(bf.ErrorDetail(), sub + QStringLiteral(": link simbólico (não é seguido)"));
+    EXPECT_EQ(folder("fora"), QStringList{});
+
+    // A link in the last place is replaced itself; what it pointed at stays.
+    ASSERT_TRUE(QFile::remove(sub));
+    QDir().mkpath(sub);
+    write("fora/alvo", "alheio");
+    ASSERT_TRUE(QFile::link(path("fora/alvo"), restored));
+    ASSERT_TRUE(bf.Restaurar(path("l.bkp"), path("r")));
+    EXPECT_FALSE(QFileInfo(restored).isSymLink());
+    EXPECT_EQ(readAll(restored), QByteArray("do backup"));
+    EXPECT_EQ(readAll(path("fora/alvo")), QByteArray("alheio"));
+}
+
 TEST_F(BackupFailureTest, UnreadableHeaderAndSkippedDataWithoutMarkerRaise)
 {
     for (const QByteArray& bytes :
@@ -696,12 +887,13 @@ TEST_F(BackupFailureTest, WriterErrors)
         codes << e.first;
     EXPECT_EQ(codes, (QList<int>{4, 4, 4, 7}));
 
-    // Without OnError the error box shows the text.
+    // Without OnError the error box shows the text and what failed. A
+    // device is written in place: it cannot be replaced by a rename.
     bf.OnError = nullptr;
     bf.setSaveFileID(false);
     EXPECT_FALSE(bf.Backup({source}, QStringLiteral("/dev/full")));
     ASSERT_EQ(sink.requests().size(), 1);
-    EXPECT_EQ(sink.requests()[0].text, QStringLiteral("Impossível gravar no arquivo"));
+    EXPECT_EQ(sink.requests()[0].text, "Impossível gravar no arquivo\r/dev/full: " + systemError(ENOSPC));
     EXPECT_EQ(sink.requests()[0].icon, MessageIcon::Error);
 }
 

@@ -1,5 +1,9 @@
 #include "maintenance/RestauraBanco.h"
 
+#include "maintenance/ArchiveBytes.h"
+#include "maintenance/Arquivos.h"
+#include "maintenance/Faults.h"
+#include "maintenance/SubstituiBanco.h"
 #include "maintenance/archive/BackupFile.h"
 #include "support/TestDatabase.h"
 
@@ -9,28 +13,29 @@
 #include <gtest/gtest.h>
 
 using namespace rzt;
-using rzt::test::TestDatabase;
+using namespace rzt::test;
 
 namespace {
 
-QByteArray readAll(const QString& path)
+// The database as a killed program leaves it: a station renamed and a table
+// filled in a transaction never committed, the changes spilled into the file
+// and the hot journal beside it to undo them.
+void leaveHotJournal(const QString& path, const QString& password)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QStringList stations(const QString& path)
-{
-    sql::Database db;
-    db.open(path, TestDatabase().password());
-    return TestDatabase::rows(db, "SELECT Nome FROM RZT ORDER BY Codigo");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        sql::Database db;
+        db.open(path, password);
+        db.executeNative("PRAGMA cache_size = 5");
+        db.beginTransaction();
+        db.executeNative("UPDATE RZT SET Nome = 'Meio Gravado'");
+        addFiller(db, 300, 500);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_GT(QFileInfo(path + "-journal").size(), 0);
 }
 
 // The current database (one station "Posto Antigo") in its folder, and
@@ -81,11 +86,11 @@ TEST_F(RestoreDatabaseTest, ReplacesTheDatabaseAndTakesNothingElse)
     TestDatabase other;
     other.addStation("Posto Novo");
     other.db().close();
-    write(tmp.filePath("leiame.txt"), "outro arquivo");
+    ASSERT_TRUE(writeFile(tmp.filePath("leiame.txt"), "outro arquivo"));
     const QString bkp = archive({other.path(), tmp.filePath("leiame.txt")});
 
     // What the replaced database left behind must not reach the new one.
-    write(current.path() + "-journal", "diário antigo");
+    ASSERT_TRUE(writeFile(current.path() + "-journal", "diário antigo"));
     QFile::setPermissions(current.path(), QFile::ReadOwner | QFile::WriteOwner);
     int restoreFileCalls = 0;
     backup.OnRestoreFile = [&](QString&, qint32, bool&) { ++restoreFileCalls; };
@@ -96,7 +101,7 @@ TEST_F(RestoreDatabaseTest, ReplacesTheDatabaseAndTakesNothingElse)
     // Checked before anything opens the database (an invalid journal would be removed by that).
     EXPECT_EQ(QDir(current.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Dados.mdb"});
-    EXPECT_EQ(stations(current.path()), QStringList{"Posto Novo"});
+    EXPECT_EQ(stationNames(current.path()), QStringList{"Posto Novo"});
     const auto notUser = ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
     EXPECT_EQ(QFile::permissions(current.path()) & notUser, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_TRUE(errors.isEmpty());
@@ -111,7 +116,7 @@ TEST_F(RestoreDatabaseTest, RefusesAnArchiveWhoseDatabaseDoesNotOpen)
     // The Windows program stores an Access file as dados.mdb.
     QDir(tmp.path()).mkpath("windows");
     const QString access = tmp.filePath("windows/dados.mdb");
-    write(access, QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(4096, 'j'));
+    ASSERT_TRUE(writeFile(access, QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(4096, 'j')));
     DatabaseRestore result = restore(archive({access}));
     EXPECT_EQ(result.outcome, DatabaseRestore::NotADatabase);
     EXPECT_TRUE(result.message().contains("O banco de dados atual não foi alterado."));
@@ -129,9 +134,66 @@ TEST_F(RestoreDatabaseTest, RefusesAnArchiveWhoseDatabaseDoesNotOpen)
     expectUntouched();
 }
 
+// One changed byte in a stored block: the archive reads well, the database
+// in it does not.
+TEST_F(RestoreDatabaseTest, ADamagedDatabaseIsRefused)
+{
+    TestDatabase other;
+    other.addStation("Posto Novo");
+    addFiller(other.db(), 100);
+    other.db().close();
+    const QString bkp = archive({other.path()});
+    QByteArray bytes = readAll(bkp);
+    // The third block, past the schema's pages that opening the file reads:
+    // an encrypted database does not shrink and is stored as it is.
+    const archive_bytes::Entry blocks = archive_bytes::parse(bytes, true).entries[0];
+    ASSERT_GT(blocks.lengths.size(), 3);
+    ASSERT_EQ(blocks.lengths[2], -16384);
+    const qsizetype at = blocks.positions[2] + 4 + 8000;
+    bytes[at] = char(bytes[at] ^ 0x10);
+    ASSERT_TRUE(writeFile(bkp, bytes));
+
+    const DatabaseRestore result = restore(bkp);
+    EXPECT_EQ(result.outcome, DatabaseRestore::Damaged) << result.detail.toStdString();
+    EXPECT_TRUE(result.message().startsWith("O banco de dados deste backup está danificado:\r"));
+    EXPECT_TRUE(result.message().endsWith("O banco de dados atual não foi alterado."));
+    EXPECT_TRUE(errors.isEmpty()) << "the archive itself reads well";
+    expectUntouched();
+}
+
+TEST_F(RestoreDatabaseTest, ALeftoverJournalNeverReachesTheNewDatabase)
+{
+    TestDatabase other;
+    other.addStation("Posto Novo");
+    other.db().close();
+    const QString bkp = archive({other.path()});
+
+    // Killed the moment the new file has taken the name: what lies beside it
+    // is what its next opening finds.
+    leaveHotJournal(current.path(), current.password());
+    EXPECT_TRUE(test::killedAt("banco:substituido", 1, [&] { restore(bkp); }));
+    EXPECT_EQ(stationNames(current.path()), QStringList{"Posto Novo"});
+    EXPECT_EQ(checkDatabase(current.path(), current.password()).outcome, DatabaseReplacement::Replaced);
+
+    // Failing just before the rename, the old database is left consistent:
+    // its journal was rolled back into it, not thrown away.
+    QDir(current.folder()).removeRecursively(); // the killed run's temporary folder
+    QDir().mkpath(current.folder());
+    ASSERT_TRUE(writeFile(current.path(), before));
+    leaveHotJournal(current.path(), current.password());
+    {
+        faults::ScopedHook refused(test::failAt("banco:substituicao", 1));
+        EXPECT_EQ(restore(bkp).outcome, DatabaseRestore::ReplaceFailed);
+    }
+    EXPECT_EQ(QDir(current.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Dados.mdb"});
+    EXPECT_EQ(stationNames(current.path()), QStringList{"Posto Antigo"});
+    EXPECT_EQ(checkDatabase(current.path(), current.password()).outcome, DatabaseReplacement::Replaced);
+}
+
 TEST_F(RestoreDatabaseTest, RefusesAnArchiveWithoutTheDatabase)
 {
-    write(tmp.filePath("planilha.xls"), "não é o banco");
+    ASSERT_TRUE(writeFile(tmp.filePath("planilha.xls"), "não é o banco"));
     const DatabaseRestore result = restore(archive({tmp.filePath("planilha.xls")}));
     EXPECT_EQ(result.outcome, DatabaseRestore::NoDatabase);
     EXPECT_TRUE(result.message().startsWith("Este backup não contém o banco de dados (Dados.mdb)."));
@@ -155,7 +217,7 @@ TEST_F(RestoreDatabaseTest, AStoppedOrFailedRunLeavesTheDatabase)
 
     // A damaged archive: the end of the blocks is missing.
     QByteArray bytes = readAll(bkp);
-    write(bkp, bytes.left(bytes.size() - 20));
+    ASSERT_TRUE(writeFile(bkp, bytes.left(bytes.size() - 20)));
     EXPECT_EQ(restore(bkp).outcome, DatabaseRestore::Stopped);
     EXPECT_EQ(errors, QList<int>{TBackupFile::ErrRead});
     expectUntouched();

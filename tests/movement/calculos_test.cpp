@@ -126,12 +126,73 @@ TEST(Calcula, DiaDeExemploDoLivro)
     EXPECT_FALSE(fech.gravacao.tanqueF[0]); // the typed value is already in the row
     EXPECT_EQ(fech.figuras.valorVendas.texto, QStringLiteral("1264,77"));
 
-    // A later recomputation while still editing pre-fills the book stocks again.
+    // A later recomputation keeps the typed 760 and pre-fills only the slots
+    // still holding what the first run pre-filled.
     fech.gravacao.aplicaEm(linha);
     linha.tanqueF[0] = 760;
-    const ResultadoCalculo outra = Calcula(linha, edicoes, EstadoLinha::Inserindo, fonte, fech.figuras);
-    EXPECT_EQ(outra.gravacao.tanqueF[0], 770);
-    EXPECT_EQ(outra.figuras.perdas.texto, QStringLiteral("0"));
+    bico(linha, 1, 2, 0, 1); // a litre sold from tank 2
+    const ResultadoCalculo outra =
+        Calcula(linha, edicoes, EstadoLinha::Inserindo, fonte, fech.figuras, r.preenchido);
+    ASSERT_FALSE(outra.erro);
+    EXPECT_FALSE(outra.gravacao.tanqueF[0]);
+    EXPECT_EQ(outra.gravacao.tanqueF[1], 1999.5);
+    EXPECT_EQ(outra.gravacao.estoqueFech, 2759.5);
+    EXPECT_EQ(outra.gravacao.tanqueP[0], 10);
+    EXPECT_EQ(outra.figuras.perdas.texto, QStringLiteral("-10"));
+    EXPECT_FALSE(outra.preenchido[0]);
+    EXPECT_EQ(outra.preenchido[1], 1999.5);
+
+    // Without what was pre-filled, every slot is.
+    const ResultadoCalculo todos = Calcula(linha, edicoes, EstadoLinha::Inserindo, fonte, fech.figuras);
+    EXPECT_EQ(todos.gravacao.tanqueF[0], 770);
+}
+
+TEST(Calcula, FechamentoGuardadoNaoEhTrocadoAoCorrigir)
+{
+    // A stored day: tank 1 measured at 4 690 against a book stock of 4 700;
+    // slot 2's closing stock was never stored.
+    LinhaMovimento linha = linhaNova();
+    linha.codigo = 8;
+    linha.tanqueA[0] = 5000;
+    bico(linha, 0, 1, 100, 400);
+    linha.tanqueF[0] = 4690;
+    linha.estoqueFech = 4690;
+    FonteFixa fonte;
+    const ResultadoCalculo r = Calcula(linha, EdicoesDaLinha(linha), EstadoLinha::Editando, fonte,
+                                       FigurasMovimento{}, Preenchimento{});
+    ASSERT_FALSE(r.erro);
+    EXPECT_FALSE(r.gravacao.tanqueF[0]);
+    EXPECT_EQ(r.gravacao.tanqueF[1], 0);
+    EXPECT_EQ(r.gravacao.estoqueFech, 4690);
+    EXPECT_EQ(r.gravacao.tanqueP[0], 10);
+    EXPECT_EQ(r.figuras.perdas.texto, QStringLiteral("-10"));
+}
+
+TEST(Calcula, ValorForaDaFaixaParaNoPassoENomeiaOCampo)
+{
+    // Six opening stocks at the top of what an edit takes: their sum is no currency.
+    LinhaMovimento linha = linhaNova();
+    for (int k = 0; k < kTanques; ++k)
+        linha.tanqueA[k] = 922337203685477.0;
+    FonteFixa fonte;
+    FigurasMovimento antes;
+    antes.abertura = Figura::de(QStringLiteral("12"));
+    ResultadoCalculo r = Calcula(linha, EdicoesDaLinha(linha), EstadoLinha::Editando, fonte, antes);
+    ASSERT_TRUE(r.erro);
+    EXPECT_TRUE(r.erro->contains(QStringLiteral("fora da faixa"))) << r.erro->toStdString();
+    EXPECT_EQ(r.passoInterrompido, 1);
+    EXPECT_EQ(r.campoComErro, QStringLiteral("Tanque_A1"));
+    EXPECT_EQ(r.figuras.abertura.texto, QStringLiteral("12"));
+
+    // A price that, times the sale, goes beyond the range.
+    LinhaMovimento caro = linhaNova();
+    bico(caro, 0, 1, 0, 1000, 0, 2.0);
+    EdicoesMovimento edicoes = EdicoesDaLinha(caro);
+    edicoes.precoPrazo = QStringLiteral("900.000.000.000.000");
+    r = Calcula(caro, edicoes, EstadoLinha::Editando, fonte, FigurasMovimento{});
+    ASSERT_TRUE(r.erro);
+    EXPECT_EQ(r.passoInterrompido, 5);
+    EXPECT_EQ(r.campoComErro, QStringLiteral("Preco_B"));
 }
 
 TEST(Calcula, NavegandoNaoEscreveNaLinha)

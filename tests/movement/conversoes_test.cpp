@@ -122,46 +122,6 @@ TEST(Conversoes, TextoGeralCom15Digitos)
         EXPECT_EQ(TextoGeral(c.valor), QString::fromLatin1(c.texto)) << c.valor;
 }
 
-TEST(Conversoes, LeituraDeTextosNumericos)
-{
-    const struct
-    {
-        const char* texto;
-        double valor;
-    } validos[] = {
-        {"2770,5", 2770.5}, {" 230 ", 230},      {"-10", -10},
-        {"+3", 3},          {",5", 0.5},         {"-,5", -0.5},
-        {"5,", 5},          {"1.234,5", 1234.5}, {"1.234.567", 1234567},
-        {"1,5E-7", 1.5e-7}, {"1E15", 1e15},      {"2e+3", 2000},
-        {"0,3", 0.3},       {"-0", 0},           {"007", 7},
-    };
-    for (const auto& c : validos) {
-        const auto v = LeNumero(QString::fromLatin1(c.texto));
-        ASSERT_TRUE(v.has_value()) << c.texto;
-        EXPECT_EQ(*v, c.valor) << c.texto;
-    }
-
-    const char* invalidos[] = {"",      "  ",   "abc", "1.5", "12.34", "1234.567", ".5",
-                               "1,2,3", "1e",   "1E+", "--1", "1 2",   "1.234.56", "1,5.0",
-                               "1E400", "R$ 5", "+-1", "1.",  ",",     "-",        "1,5 kg"};
-    for (const char* t : invalidos)
-        EXPECT_FALSE(LeNumero(QString::fromLatin1(t)).has_value()) << t;
-
-    EXPECT_EQ(LeMoeda(u"5,4990")->raw(), 54990);
-    EXPECT_EQ(LeMoeda(u"-760")->raw(), -7600000);
-    EXPECT_FALSE(LeMoeda(u"1E16").has_value());
-    EXPECT_FALSE(LeMoeda(u"x").has_value());
-
-    try {
-        ConverteNumero(u"12a");
-        FAIL() << "12a foi aceito";
-    } catch (const ErroConversao& e) {
-        EXPECT_EQ(e.texto(), QStringLiteral("12a"));
-        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("'12a'")));
-    }
-    EXPECT_THROW(ConverteMoeda(u""), ErroConversao);
-}
-
 TEST(Conversoes, TextoGeralVoltaAoMesmoNumero)
 {
     const double valores[] = {2770.5, -10, 0.3, 123456.789, 1e-5, 1.5e20, 42, 5.499, 999999999999999};

@@ -1,6 +1,8 @@
+#include "movement/Calculos.h"
 #include "movement/LancamentoDia.h"
 #include "movement/MovimentoBanco.h"
 #include "sql/Dataset.h"
+#include "support/DiaAnterior.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +13,8 @@ namespace {
 
 const QDate kDia(2023, 5, 10);
 
-// Station `posto`, fuel 1: the day before closes tank 1 at 5 000 with nozzle
-// line 2 on tank 1 at 123 456; around it, rows that must not be taken.
+// Station `posto`, fuel 1: the day before of support/DiaAnterior.h, an
+// earlier day, and around them rows that must not be taken.
 class DiaAnteriorNoBanco : public ::testing::Test
 {
 protected:
@@ -27,25 +29,7 @@ protected:
                            {"Preco_B", 4.5},
                            {"Vendas_TQ1", 1},
                            {"Fechamento1", 11}});
-        banco.addMovement(posto, 1, kDia.addDays(-1),
-                          {{"TQ1", 1},
-                           {"TQ2", 2},
-                           {"Tanque_F1", 5000},
-                           {"Tanque_F2", 800},
-                           {"Preco_A", 5.499},
-                           {"Preco_B", 5.799},
-                           {"Vendas_TQ2", 1},
-                           {"Vendas_BQ2", 7},
-                           {"Vendas_Pr2", 2},
-                           {"Abertura2", 120000},
-                           {"Fechamento2", 123456},
-                           {"Afericoes2", 20},
-                           {"Vendas_TQ3", 1},
-                           {"Vendas_BQ3", 8},
-                           {"Fechamento3", 0},
-                           {"Vendas_TQ4", 2},
-                           {"Vendas_BQ4", 9},
-                           {"Fechamento4", 777}});
+        test::addDiaAnterior(banco, posto, 1, kDia.addDays(-1));
         // Later day, another fuel and another station: never the day before.
         banco.addMovement(posto, 1, kDia.addDays(1), {{"TQ1", 1}, {"Tanque_F1", 9999}, {"Preco_A", 9.0}});
         banco.addMovement(posto, 2, kDia, {{"TQ1", 1}, {"Tanque_F1", 8888}, {"Preco_A", 8.0}});
@@ -107,6 +91,84 @@ TEST_F(DiaAnteriorNoBanco, PrecosDaUltimaLinhaAteODia)
     EXPECT_EQ(nada.precoA, Currency());
     EXPECT_EQ(nada.precoB, Currency());
     EXPECT_EQ(PrecosAnteriores(banco.db(), {posto, 3, kDia}).precoA, Currency());
+}
+
+TEST_F(DiaAnteriorNoBanco, UmaLinhaNuncaEhOSeuProprioDiaAnterior)
+{
+    const qint64 propria =
+        banco.addMovement(posto, 1, kDia, {{"TQ1", 1}, {"Tanque_F1", 4321}, {"Preco_A", 6.0}});
+    ChaveLancamento c = chave();
+    c.codigo = propria;
+    EXPECT_EQ(CarregaDiaAnterior(banco.db(), c, 1, "Tanque_A1").value("Tanque_A1"), 5000.0);
+    EXPECT_EQ(PrecosAnteriores(banco.db(), c).precoA, Currency::fromRaw(54990));
+
+    // The day holds this row only: no other row for it.
+    EXPECT_FALSE(OutroLancamentoDoDia(banco.db(), c));
+    const qint64 segunda = banco.addMovement(posto, 1, kDia);
+    EXPECT_EQ(OutroLancamentoDoDia(banco.db(), c), segunda);
+    c.codigo.reset(); // a new row: any row of the day is another
+    EXPECT_EQ(OutroLancamentoDoDia(banco.db(), c), propria);
+    EXPECT_FALSE(OutroLancamentoDoDia(banco.db(), chave(kDia.addDays(3))));
+    EXPECT_TRUE(
+        MensagemDiaRepetido("001 - Posto Central", "Gasolina C - Comum", kDia).contains("10/05/2023"));
+}
+
+TEST(VendaNegativa, PerguntaNomeiaOBicoEAVenda)
+{
+    LinhaMovimento l;
+    l.vendasBQ[1] = 7;
+    l.abertura[1] = 123456;
+    l.fechamento[1] = 123156;
+    l.afericoes[1] = 20;
+    l.abertura[2] = 100; // closing meter not typed
+    l.fechamento[3] = 50;
+    l.abertura[3] = 50;
+    EXPECT_FALSE(VendaNegativaDaLinha(l, 0));
+    EXPECT_FALSE(VendaNegativaDaLinha(l, 3)); // zero is no negative sale
+    const auto segunda = VendaNegativaDaLinha(l, 1);
+    ASSERT_TRUE(segunda);
+    EXPECT_EQ(segunda->venda, -320);
+    EXPECT_EQ(PerguntaVendaNegativa(l, *segunda),
+              QStringLiteral("O bico 7 (linha 2 de Volume Vendido) fica com venda negativa de -320 litros:\n"
+                             "fechamento 123156, abertura 123456, aferições 20.\nConfirma assim mesmo?"));
+    const auto terceira = VendaNegativaDaLinha(l, 2);
+    ASSERT_TRUE(terceira);
+    EXPECT_TRUE(PerguntaVendaNegativa(l, *terceira).contains(QStringLiteral("fechamento vazio")));
+}
+
+// Grava stores what the row's values give at that moment, not what the
+// window showed before.
+TEST(PreparaGravacao, FigurasDaLinhaComoEstaAgora)
+{
+    test::TestDatabase banco;
+    const qint64 posto = banco.addStation(QStringLiteral("Posto"));
+    banco.addMovement(posto, 1, kDia.addDays(-1), {{"Valor_Acumulado", 100.25}});
+    LinhaMovimento l;
+    l.posto = int(posto);
+    l.combustivel = 1;
+    l.data = kDia;
+    l.precoA = Currency::fromUnits(6);
+    l.tq = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+    l.tanqueA[0] = 5000;
+    l.vendasTQ[0] = 1;
+    l.abertura[0] = 100;
+    l.fechamento[0] = 330;
+    l.tanqueF[1] = 7; // typed
+    ValorAcumuladoBanco fonte(banco.db());
+    const Gravacao g = PreparaGravacao(l, EstadoLinha::Inserindo, fonte, Preenchimento{});
+    ASSERT_FALSE(g.erro);
+    EXPECT_EQ(g.valores.value("Valor_Acumulado").toDouble(), 1480.25); // 230 x 6 + 100,25
+    EXPECT_EQ(g.valores.value("Tanque_F1").toDouble(), 4770);
+    EXPECT_FALSE(g.valores.contains("Tanque_F2"));
+    EXPECT_EQ(g.valores.value("Estoque_Fech").toDouble(), 4777);
+    EXPECT_EQ(g.valores.value("Tanque_P2").toDouble(), -7);
+    EXPECT_EQ(g.valores.value("Vendas_Pr1").toInt(), 1);
+    EXPECT_EQ(g.valores.value("Tanque_A2").toDouble(), 0);
+
+    l.precoA = Currency::fromUnits(100000000000000); // beyond what the sale can be priced at
+    const Gravacao caro = PreparaGravacao(l, EstadoLinha::Inserindo, fonte, Preenchimento{});
+    ASSERT_TRUE(caro.erro);
+    EXPECT_EQ(caro.campo, QStringLiteral("Preco_A"));
 }
 
 TEST(TanquesDaLinha, RepetidoEExistente)

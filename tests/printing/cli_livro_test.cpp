@@ -47,7 +47,7 @@ TEST_F(LivroCliTest, TextPagesAreTheBookThatTheWindowPrints)
         runCli(args({QStringLiteral("--ordem"), QStringLiteral("12"), QStringLiteral("--texto"), saida}));
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(le(saida),
-              le(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("livro_go.txt"))));
+              le(QStringLiteral(RZT_TESTS_DIR "/printing/livro_go.txt")));
 }
 
 TEST_F(LivroCliTest, EscPBytesAreTheBytesOfTheBook)

@@ -23,7 +23,7 @@ namespace {
 
 QString esperado(const QString& nome)
 {
-    QFile f(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(nome));
+    QFile f(QStringLiteral(RZT_TESTS_DIR "/printing/") + nome);
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("(sem o arquivo %1)").arg(nome);
     return QString::fromUtf8(f.readAll());
 }

@@ -12,7 +12,10 @@ using rzt::test::TestDatabase;
 
 namespace {
 
-rzt::test::CliResult cli(const QStringList& args) { return rzt::test::runCli(QStringList{"sql"} + args, {}, {}, 60000); }
+rzt::test::CliResult cli(const QStringList& args)
+{
+    return rzt::test::runCli(QStringList{"sql"} + args, {}, {}, 60000);
+}
 
 TEST(CommandLine, SqlPrintsRowsOrTheCountOfChanges)
 {
@@ -27,6 +30,10 @@ TEST(CommandLine, SqlPrintsRowsOrTheCountOfChanges)
     EXPECT_EQ(r.out, "Posto\tData\tTanque_A1\tTanque_A2\tTanque_A3\tObservacoes\n1\t2024-03-01\t2770."
                      "5\t230\tNULL\tNULL\n");
 
+    // no rows: the header alone, still a whole line
+    r = cli({t.folder(), "SELECT Codigo FROM RZT WHERE Codigo < 0"});
+    EXPECT_EQ(r.out, "Codigo\n");
+
     r = cli({t.folder(), "UPDATE Produtos SET NCM = 'x' WHERE Descricao LIKE 'óleo%'"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "9\n");
@@ -34,7 +41,7 @@ TEST(CommandLine, SqlPrintsRowsOrTheCountOfChanges)
     r = cli({t.folder(), "SELECT Nada FROM Dados"});
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_EQ(r.err, "no such column: Nada\n");
+    EXPECT_EQ(r.err, "O campo Nada não existe.\nDetalhe: no such column: Nada\n");
 }
 
 } // namespace

@@ -9,11 +9,13 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace rzt::sql;
-using rzt::test::TestDatabase;
 using rzt::test::failure;
+using rzt::test::TestDatabase;
 
 namespace {
 
@@ -44,8 +46,9 @@ TEST(Connection, OpenRefusesWhatIsNotOurDatabaseAndWritesNothing)
     Database db;
     const std::string wrongPassword =
         "Senha do banco de dados incorreta ou arquivo não é um banco de dados do RZT: ";
-    EXPECT_EQ(failure([&] { db.open(path, "outra senha"); }), wrongPassword + path.toStdString());
-    EXPECT_EQ(failure([&] { db.open(plain, t.password()); }), wrongPassword + plain.toStdString());
+    const std::string engine = "\nDetalhe: file is encrypted or is not a database";
+    EXPECT_EQ(failure([&] { db.open(path, "outra senha"); }), wrongPassword + path.toStdString() + engine);
+    EXPECT_EQ(failure([&] { db.open(plain, t.password()); }), wrongPassword + plain.toStdString() + engine);
     EXPECT_EQ(failure([&] { db.open(empty, t.password()); }), wrongPassword + empty.toStdString());
     EXPECT_EQ(failure([&] { db.open(dir.filePath("nada.mdb"), t.password()); }),
               "Arquivo não encontrado: " + dir.filePath("nada.mdb").toStdString());
@@ -55,6 +58,133 @@ TEST(Connection, OpenRefusesWhatIsNotOurDatabaseAndWritesNothing)
 
     db.open(path, t.password());
     EXPECT_EQ(db.scalar("SELECT Versao FROM Versao").toString(), "7.8.3.0");
+}
+
+// Another program writing holds the whole file for a moment: the first read
+// waits for it, and one held for longer is reported as in use, not as a
+// wrong password.
+TEST(Connection, AFileInUseIsToldApartFromAWrongPassword)
+{
+    TestDatabase t;
+    t.db().close();
+    Database other;
+    other.open(t.path(), t.password());
+    other.executeNative("BEGIN EXCLUSIVE");
+
+    Database db;
+    db.setBusyTimeout(200);
+    const std::string inUse = "O banco de dados está em uso por outro programa: " + t.path().toStdString() +
+                              "\nDetalhe: database is locked";
+    EXPECT_EQ(failure([&] { db.open(t.path(), t.password()); }), inUse);
+    EXPECT_FALSE(db.isOpen());
+
+    // released while the first read waits
+    db.setBusyTimeout(Database::kBusyTimeoutMs);
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.executeNative("ROLLBACK");
+    });
+    EXPECT_EQ(failure([&] { db.open(t.path(), t.password()); }), "(no error)");
+    writer.join();
+
+    // a statement waits too, then says the same
+    other.executeNative("BEGIN EXCLUSIVE");
+    db.setBusyTimeout(200);
+    try {
+        db.execute("UPDATE Versao SET Versao = '1'");
+        ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.isBusy());
+        EXPECT_EQ(e.message(),
+                  "O banco de dados está em uso por outro programa. Tente de novo em instantes.");
+        EXPECT_EQ(e.detail(), "database is locked");
+    }
+    other.executeNative("ROLLBACK");
+    EXPECT_EQ(db.execute("UPDATE Versao SET Versao = '1'"), 1);
+}
+
+TEST(Connection, EngineErrorsReachTheUserInPortuguese)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Database&)> provoke;
+        const char* message;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"missing table", [](Database& db) { db.scalar("SELECT x FROM Nada"); },
+         "A tabela Nada não existe no banco de dados.", "no such table: Nada"},
+        {"missing column", [](Database& db) { db.scalar("SELECT Extra FROM Versao"); },
+         "O campo Extra não existe.", "no such column: Extra"},
+        {"repeated key",
+         [](Database& db) { db.execute("INSERT INTO Tipos (Tipo_ID, Descricao) VALUES (1, 'x')"); },
+         "Já existe um registro com o mesmo Tipo_ID.", "UNIQUE constraint failed: Tipos.Tipo_ID"},
+        {"required field",
+         [](Database& db) {
+             db.execute("CREATE TABLE N (A integer NOT NULL)");
+             db.execute("INSERT INTO N (A) VALUES (NULL)");
+         },
+         "O campo A precisa ser preenchido.", "NOT NULL constraint failed: N.A"},
+        {"read-only",
+         [](Database& db) {
+             db.executeNative("PRAGMA query_only = 1");
+             db.execute("UPDATE Versao SET Versao = '1'");
+         },
+         "O banco de dados não pode ser alterado: o arquivo ou a pasta só permite leitura.",
+         "attempt to write a readonly database"},
+        {"disk full",
+         [](Database& db) {
+             db.execute("CREATE TABLE G (P VarChar(250))");
+             db.executeNative("PRAGMA max_page_count = 1"); // no more pages than now
+             db.execute("INSERT INTO G (P) VALUES (:t)", {{"t", QString(250, 'x')}});
+             for (int i = 0; i < 100; ++i)
+                 db.execute("INSERT INTO G (P) SELECT P FROM G");
+         },
+         "Não há espaço livre no disco para gravar no banco de dados.", "database or disk is full"},
+        {"deep nesting in the engine",
+         [](Database& db) { db.scalar("SELECT " + QString("NOT ").repeated(100) + "True"); },
+         "A instrução SQL tem expressões aninhadas demais.", "parser stack overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabase t;
+        try {
+            c.provoke(t.db());
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+            EXPECT_EQ(e.detail(), QString::fromUtf8(c.detail));
+            EXPECT_EQ(e.what(), e.message() + "\nDetalhe: " + e.detail());
+        }
+    }
+}
+
+// A damaged page is reported as a damaged file, at the first read or later.
+TEST(Connection, ADamagedFileSaysSo)
+{
+    TestDatabase t(TestDatabase::Content::Empty);
+    t.db().execute("CREATE TABLE W (Id Counter PRIMARY KEY, P VarChar(200))");
+    for (int i = 0; i < 100; ++i)
+        t.db().execute("INSERT INTO W (P) VALUES (:p)", {{"p", QString(200, QChar('a' + i % 26))}});
+    t.db().close();
+    {
+        QFile f(t.path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        bytes[bytes.size() - 500] = char(bytes[bytes.size() - 500] ^ 0x5a); // in the last page of W
+        f.seek(0);
+        f.write(bytes);
+    }
+    Database db;
+    db.open(t.path(), t.password());
+    try {
+        db.scalar("SELECT count(P) FROM W");
+        ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), "O arquivo do banco de dados está danificado. Restaure um backup.");
+        EXPECT_FALSE(e.detail().isEmpty());
+    }
 }
 
 TEST(Connection, CreateRefusesAnExistingFileAndEncrypts)
@@ -91,7 +221,8 @@ TEST(Connection, TransactionsCommitAndRollBack)
     } // not committed: both undone
     EXPECT_FALSE(db.inTransaction());
     EXPECT_EQ(db.scalar("SELECT Versao FROM Versao").toString(), "7.8.3.0");
-    EXPECT_EQ(failure([&] { db.scalar("SELECT Extra FROM Versao"); }), "no such column: Extra");
+    EXPECT_EQ(failure([&] { db.scalar("SELECT Extra FROM Versao"); }),
+              "O campo Extra não existe.\nDetalhe: no such column: Extra");
     {
         TransactionGuard guard(db);
         db.execute("UPDATE Versao SET Versao = '7.9.0.0'");

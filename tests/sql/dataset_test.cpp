@@ -217,6 +217,31 @@ TEST_F(Editing, RemoveMovesToTheNextRowOrThePreviousAtTheEnd)
     EXPECT_EQ(t.rows("SELECT count(*) FROM RZT"), QStringList({"0"}));
 }
 
+// Removing while editing posts the edit first; a posted row that no longer
+// meets the condition must still be the one deleted.
+TEST_F(Editing, RemoveWhileEditingDeletesTheRowBeingEdited)
+{
+    for (const char* sql : {"SELECT * FROM RZT WHERE Estado <> 'XX' ORDER BY Nome",      // paged by key
+                            "SELECT TOP 10 * FROM RZT WHERE Estado <> 'XX' ORDER BY Nome"}) // read forward
+    {
+        SCOPED_TRACE(sql);
+        TestDatabase db;
+        for (const char* nome : {"Bravo", "Delta", "Alfa"})
+            db.addStation(nome);
+        Dataset q(db.db());
+        q.setSql(sql);
+        q.open();
+        q.next();
+        ASSERT_EQ(q.field("Nome").asString(), "Bravo");
+        q.edit();
+        q.field("Estado").setValue("XX");
+        q.remove();
+        EXPECT_EQ(db.rows("SELECT Nome FROM RZT ORDER BY Nome"), QStringList({"Alfa", "Delta"}));
+        EXPECT_EQ(q.field("Nome").asString(), "Delta");
+        EXPECT_EQ(q.state(), DatasetState::Browse);
+    }
+}
+
 TEST_F(Editing, RefreshSeesOtherChangesAndKeepsTheRow)
 {
     ds.open();

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 using namespace rzt::sql;
-using rzt::test::TestDatabase;
 using rzt::test::failure;
+using rzt::test::TestDatabase;
 
 namespace {
 
@@ -102,7 +102,8 @@ TEST_F(Upgrade, AFailingStatementLeavesNothingHalfDone)
     EXPECT_EQ(failure([&] { db.execute("ALTER TABLE RZT ADD Alc VarChar(10), Gas VarChar(10)"); }),
               "duplicate column name: Gas");
     EXPECT_EQ(columnsOf(db, "RZT"), "Codigo,Nome,CRC,Junta,Ditribuidora,Gas");
-    EXPECT_EQ(failure([&] { db.execute("ALTER TABLE RZT DROP Junta, Sumida"); }), "no such column: Sumida");
+    EXPECT_EQ(failure([&] { db.execute("ALTER TABLE RZT DROP Junta, Sumida"); }),
+              "O campo Sumida não existe.\nDetalhe: no such column: Sumida");
     EXPECT_EQ(columnsOf(db, "RZT"), "Codigo,Nome,CRC,Junta,Ditribuidora,Gas");
 
     // inside the caller's transaction, a rollback undoes a rebuild
@@ -123,7 +124,7 @@ TEST_F(Upgrade, CatalogueStatementsOfTheFirstBlock)
     db.execute("INSERT INTO ConfigImp (MargemDir, MargemEsq) VALUES (5, 15)");
     EXPECT_EQ(t.rows("SELECT * FROM Tipos ORDER BY Tipo_ID"), QStringList({"0|", "1|VISTA"}));
     EXPECT_EQ(failure([&] { db.execute("INSERT INTO Tipos (Tipo_ID, Descricao) Values (1, 'PRAZO')"); }),
-              "UNIQUE constraint failed: Tipos.Tipo_ID");
+              "Já existe um registro com o mesmo Tipo_ID.\nDetalhe: UNIQUE constraint failed: Tipos.Tipo_ID");
 
     db.execute("ALTER TABLE Produtos ALTER Descricao VarChar(35)");
     db.execute("INSERT INTO Produtos (Descricao) VALUES ('Biodiesel')");

@@ -1,8 +1,10 @@
 // The Access dialect, checked by running each statement against a small
 // database and comparing the rows it gives.
 
+#include "core/Clock.h"
 #include "core/Currency.h"
 #include "sql/Database.h"
+#include "sql/FunctionMap.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +137,17 @@ TEST_F(Dialect, SelectStatementsGiveAccessResults)
          "SELECT count(*) FROM T WHERE Dia = cDate(:Data)",
          {"1"},
          {{"Data", QDate(2024, 3, 1)}}},
+        {"left, right and trim",
+         "SELECT Left(Nome, 2), Right(Nome, 3), Trim('  a ') FROM T WHERE Id = 3",
+         {"Ál|ool|a"}},
+        {"nz, switch and choose",
+         "SELECT Nz(Valor), Nz(Valor, -1), Switch(Qtd > 5, 'muito', True, 'pouco'), Choose(2, 'a', 'b') FROM "
+         "T "
+         "WHERE Id = 2",
+         {"0|-1|pouco|b"}},
+        {"round to even, ccur, clng, fix, sgn",
+         "SELECT Round(2.5), Round(3.5), Round(2.345, 2), CCur(1.234567), CLng(-2.5), Fix(-2.5), Sgn(-3)",
+         {"2|4|2.34|1.2346|-2|-2|-1"}},
         {"format of numbers and dates",
          "SELECT Format(7, '000'), Format(2770.5, '#,##0.00'), Format(0.125, '0.00'), Format(Dia, "
          "'dd/mm/yyyy'), Format(Dia, 'mm'), Format(Dia, 'yyyy') FROM T WHERE Id = 1",
@@ -180,6 +193,42 @@ TEST_F(Dialect, TextComparesAsPortugueseIgnoringCaseButNotAccents)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(t.rows(QString::fromUtf8(c.sql), c.params), c.expected) << c.sql;
     }
+}
+
+// Every row of the function table writes a call the connection can run.
+TEST_F(Dialect, EveryMappedFunctionRuns)
+{
+    for (const rzt::sql::translation::FunctionInfo& f : rzt::sql::translation::functionTable()) {
+        for (int n : {f.minArgs, f.maxArgs < 0 ? f.minArgs + 2 : f.maxArgs}) {
+            QStringList args;
+            for (int i = 0; i < n; ++i)
+                args << "1";
+            const QString sql = QStringLiteral("SELECT %1(%2)").arg(f.name, args.join(", "));
+            SCOPED_TRACE(sql.toStdString());
+            EXPECT_NO_THROW(t.rows(sql));
+        }
+        QStringList tooMany;
+        for (int i = 0; i <= f.maxArgs; ++i)
+            tooMany << "1";
+        if (f.maxArgs >= 0) {
+            EXPECT_THROW(t.db().translate(QStringLiteral("SELECT %1(%2)").arg(f.name, tooMany.join(", "))),
+                         DatabaseError)
+                << f.name;
+        }
+    }
+}
+
+TEST_F(Dialect, DateAndNowReadTheProgramsClock)
+{
+    rzt::FixedClock clock(QDateTime(QDate(2031, 5, 17), QTime(14, 3, 9)));
+    rzt::ScopedClock guard(&clock);
+    EXPECT_EQ(t.rows("SELECT Date(), Now(), Year(Date()), Date() - 1"),
+              QStringList({"2031-05-17|2031-05-17 14:03:09|2031|2031-05-16"}));
+    EXPECT_EQ(t.rows("SELECT count(*) FROM T WHERE Dia < Date() - 7000"), QStringList({"1"}));
+    // a statement prepared once reads the clock again at every run
+    clock.set(QDateTime(QDate(2031, 5, 18), QTime(0, 0, 1)));
+    EXPECT_EQ(t.rows("SELECT Date(), Now(), Year(Date()), Date() - 1"),
+              QStringList({"2031-05-18|2031-05-18 00:00:01|2031|2031-05-17"}));
 }
 
 TEST_F(Dialect, ChangesRunThroughTheTranslator)
@@ -232,13 +281,46 @@ TEST_F(Dialect, SyntaxErrorsNameTheTokenAndItsPosition)
     }
 }
 
+// Nesting beyond any real statement is refused with a message, not a crash.
+TEST_F(Dialect, DeepNestingIsRefused)
+{
+    const int n = 20000;
+    const auto repeat = [](const QString& s, int times) { return s.repeated(times); };
+    const std::pair<const char*, QString> deep[] = {
+        {"brackets", "SELECT " + repeat("(", n) + "1" + repeat(")", n)},
+        {"NOTs", "SELECT Id FROM T WHERE " + repeat("NOT ", n) + "Ok"},
+        {"signs", "SELECT " + repeat("-", n) + "1"},
+        {"a long chain", "SELECT 1" + repeat(" + 1", n)},
+        {"ANDs", "SELECT Id FROM T WHERE Ok" + repeat(" AND Ok", n)},
+        {"calls", "SELECT " + repeat("Abs(", n) + "1" + repeat(")", n)},
+        {"subqueries", "SELECT " + repeat("(SELECT ", n) + "1" + repeat(")", n)},
+        {"derived tables", "SELECT * FROM " + repeat("(SELECT * FROM ", n) + "T" + repeat(")", n)},
+        {"joins", "SELECT * FROM " + repeat("(", n) + "T" + repeat(" LEFT JOIN U ON U.TId = T.Id)", n)},
+        {"powers", "SELECT 2" + repeat(" ^ 1", n)},
+    };
+    for (const auto& [name, sql] : deep) {
+        SCOPED_TRACE(name);
+        try {
+            t.db().translate(sql);
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.message().startsWith("A instrução SQL tem expressões aninhadas demais"))
+                << e.what();
+        }
+    }
+    // what real statements nest still runs
+    EXPECT_EQ(
+        t.rows("SELECT " + repeat("(", 30) + "1" + repeat(" + 1)", 30) + ", " + repeat("NOT ", 31) + "True"),
+        QStringList({"31|0"}));
+}
+
 TEST_F(Dialect, MissingTablesAndColumnsAreReportedByTheEngine)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"SELECT Nome FROM Nada", "no such table: Nada"},
-        {"SELECT Contabilista, Inexistente FROM RZT", "no such column: Inexistente"},
-        {"SELECT [Não Existe] FROM T", "no such column: Não Existe"},
-        {"UPDATE T SET Sumido = 1", "no such column: Sumido"},
+        {"SELECT Nome FROM Nada", "A tabela Nada não existe no banco de dados."},
+        {"SELECT Contabilista, Inexistente FROM RZT", "O campo Inexistente não existe."},
+        {"SELECT [Não Existe] FROM T", "O campo Não Existe não existe."}, // found by the translator
+        {"UPDATE T SET Sumido = 1", "O campo Sumido não existe."},
     };
     for (const auto& [sql, msg] : cases) {
         SCOPED_TRACE(sql);
@@ -246,7 +328,8 @@ TEST_F(Dialect, MissingTablesAndColumnsAreReportedByTheEngine)
             t.db().execute(sql);
             ADD_FAILURE() << "no error";
         } catch (const DatabaseError& e) {
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(msg))) << e.what();
+            EXPECT_EQ(e.message(), QString::fromUtf8(msg)) << e.what();
+            EXPECT_TRUE(e.detail().startsWith("no such ")) << e.what();
         }
     }
 }

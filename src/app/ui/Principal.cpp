@@ -10,28 +10,37 @@
 #include "widgets/Application.h"
 #include "app/ui/Artwork.h"
 #include "app/ui/Sobre.h"
+#include "core/Settings.h"
 #include "data/DataModule.h"
+#include "maintenance/Compacta.h"
 #include "maintenance/ui/Backup.h"
+#include "maintenance/ui/LimpaBanco.h"
 #include "movement/ui/Lancamentos.h"
 #include "printing/ui/ConfigImpJato.h"
 #include "printing/ui/Impressao.h"
+#include "reprocess/ui/CorrigeDecimais.h"
+#include "reprocess/ui/Reprocessa.h"
+#include "reprocess/ui/ReprocessaSaldos.h"
 #include "stations/ui/Postos.h"
 #include "update/ui/VerificaAtualizacao.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 
 namespace rzt::ui {
 
@@ -61,6 +70,11 @@ private:
     QPixmap m_logo;
 };
 
+// Programs that show a web page: the desktop's choice (x-www-browser on
+// Debian, set when any graphical browser is installed) or a known browser.
+const char* const kNavegadores[] = {"x-www-browser", "firefox",          "firefox-esr", "chromium",
+                                    "google-chrome", "epiphany-browser", "konqueror",   "falkon"};
+
 } // namespace
 
 TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
@@ -75,54 +89,79 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
     setCentralWidget(m_mdi);
 
-    QMenu* arquivo = menuBar()->addMenu(QStringLiteral("Arquivo"));
-    addMenuAction(arquivo, QStringLiteral("Postos1"), QStringLiteral("Postos"), [] { AbreForm(frmPostos, false); });
-    addMenuAction(arquivo, QStringLiteral("Lancamentos1"), QStringLiteral("Lançamentos"),
+    // The Alt letters of the menu titles are none of the letters of the
+    // register windows' tool bars (Incluir, Alterar, Excluir, Procurar,
+    // Grava, Cancela, Primeiro, Anterior, Próximo, Último, Fechar) nor of
+    // the main tool bar (Reprocessa, Sair), which work with a window open.
+    QMenu* arquivo = menuBar()->addMenu(QStringLiteral("Ar&quivo"));
+    addMenuAction(arquivo, QStringLiteral("Postos1"), QStringLiteral("&Postos"),
+                  [] { AbreForm(frmPostos, false); });
+    addMenuAction(arquivo, QStringLiteral("Lancamentos1"), QStringLiteral("&Lançamentos"),
                   [] { AbreForm(frmLancamentos, false); });
     arquivo->addSeparator();
-    addMenuAction(arquivo, QStringLiteral("Sair1"), QStringLiteral("Sair"), [this] { Sair1Click(); });
+    addMenuAction(arquivo, QStringLiteral("Sair1"), QStringLiteral("&Sair"), [this] { Sair1Click(); });
 
-    QMenu* relatorios = menuBar()->addMenu(QStringLiteral("Relatórios"));
-    addMenuAction(relatorios, QStringLiteral("Zertandel1"), QStringLiteral("Zertandel"),
+    QMenu* relatorios = menuBar()->addMenu(QStringLiteral("Re&latórios"));
+    addMenuAction(relatorios, QStringLiteral("Zertandel1"), QStringLiteral("&Zertandel"),
                   [] { AbreForm(frmImpressao, false); });
-    addMenuAction(relatorios, QStringLiteral("SaldodeCombustveis1"), QStringLiteral("Saldo de Combustíveis"));
-    addMenuAction(relatorios, QStringLiteral("SaldodeVendas1"), QStringLiteral("Saldo de Vendas"));
-    addMenuAction(relatorios, QStringLiteral("SaldodeRecebimentos1"), QStringLiteral("Saldo de Recebimentos"));
+    addMenuAction(relatorios, QStringLiteral("SaldodeCombustveis1"),
+                  QStringLiteral("Saldo de &Combustíveis"));
+    addMenuAction(relatorios, QStringLiteral("SaldodeVendas1"), QStringLiteral("Saldo de &Vendas"));
+    addMenuAction(relatorios, QStringLiteral("SaldodeRecebimentos1"),
+                  QStringLiteral("Saldo de &Recebimentos"));
 
-    QMenu* ferramentas = menuBar()->addMenu(QStringLiteral("Ferramentas"));
+    QMenu* ferramentas = menuBar()->addMenu(QStringLiteral("Ferramen&tas"));
     m_mnuAparencia = ferramentas->addMenu(QStringLiteral("&Aparência"));
     m_mnuAparencia->setObjectName(QStringLiteral("mnuAparencia"));
-    addMenuAction(ferramentas, QStringLiteral("Backup1"), QStringLiteral("Backup"), [this] { Backup1Click(); });
+    addMenuAction(ferramentas, QStringLiteral("Backup1"), QStringLiteral("&Backup"),
+                  [this] { Backup1Click(); });
     addMenuAction(ferramentas, QStringLiteral("ConfigurarMargensdoRZTJatoLaser1"),
-                  QStringLiteral("Configurar Impressão"),
+                  QStringLiteral("Configurar &Impressão"),
                   [this] { AbreForm(frmConfigImpJato, true, [this] { return new TfrmConfigImpJato(this); }); });
-    addMenuAction(ferramentas, QStringLiteral("ParmetrosdoSistema1"), QStringLiteral("Parâmetros do Sistema"),
+    addMenuAction(ferramentas, QStringLiteral("ParmetrosdoSistema1"), QStringLiteral("&Parâmetros do Sistema"),
                   [this] { AbreForm(frmParametros, true, [this] { return new TfrmParametros(dialogParent(this)); }); });
     ferramentas->addSeparator();
     addMenuAction(ferramentas, QStringLiteral("ReprocessaValorAcumulado1"),
-                  QStringLiteral("Reprocessa Valor Acumulado"));
-    addMenuAction(ferramentas, QStringLiteral("ReprocessaSaldos1"), QStringLiteral("Reprocessa Saldos"));
-    addMenuAction(ferramentas, QStringLiteral("ReprocessaVendas1"), QStringLiteral("Reprocessa Vendas"));
+                  QStringLiteral("Reprocessa Valor Ac&umulado"),
+                  [this] { AbreForm(frmReprocessa, true, [this] { return new TfrmReprocessa(this); }); });
+    addMenuAction(ferramentas, QStringLiteral("ReprocessaSaldos1"), QStringLiteral("Reprocessa &Saldos"), [this] {
+        AbreForm(frmReprocessaSaldos, true, [this] { return new TfrmReprocessaSaldos(this); });
+    });
+    addMenuAction(ferramentas, QStringLiteral("ReprocessaVendas1"), QStringLiteral("Reprocessa &Vendas"), [this] {
+        AbreForm(frmReprocessaVendas, true, [this] { return new TfrmReprocessaVendas(this); });
+    });
     ferramentas->addSeparator();
-    addMenuAction(ferramentas, QStringLiteral("LimpaBancodeDados1"), QStringLiteral("Limpa Banco de Dados"));
-    addMenuAction(ferramentas, QStringLiteral("ReparareCompactar1"), QStringLiteral("Reparar e Compactar"));
+    addMenuAction(ferramentas, QStringLiteral("LimpaBancodeDados1"), QStringLiteral("&Limpa Banco de Dados"), [this] {
+        AbreForm(frmLimpaBancos, true, [this] { return new TfrmLimpaBancos(dialogParent(this)); });
+    });
+    addMenuAction(ferramentas, QStringLiteral("ReparareCompactar1"), QStringLiteral("&Reparar e Compactar"),
+                  [this] { Repararecompactar1Click(); });
     ferramentas->addSeparator();
-    addMenuAction(ferramentas, QStringLiteral("Excluircasasdecimais1"), QStringLiteral("Excluir casas decimais"));
+    addMenuAction(ferramentas, QStringLiteral("Excluircasasdecimais1"),
+                  QStringLiteral("&Excluir casas decimais"),
+                  [this] { AbreForm(frmCorrigeDecimais, true, [this] { return new TfrmCorrigeDecimais(this); }); });
     ferramentas->addSeparator();
-    QAction* calc = addMenuAction(ferramentas, QStringLiteral("Calculador1"), QStringLiteral("Calculadora"),
+    QAction* calc = addMenuAction(ferramentas, QStringLiteral("Calculador1"), QStringLiteral("&Calculadora"),
                                   [this] { Calculador1Click(); });
     calc->setShortcut(QKeySequence(Qt::Key_F9));
     calc->setShortcutContext(Qt::ApplicationShortcut);
 
-    QMenu* ajuda = menuBar()->addMenu(QStringLiteral("Ajuda"));
-    addMenuAction(ajuda, QStringLiteral("AjudadoRZT1"), QStringLiteral("Ajuda do RZT"), [this] { AjudadoRZT1Click(); });
-    addMenuAction(ajuda, QStringLiteral("SuporteOnLineviaChat1"), QStringLiteral("Suporte On-Line via Chat"),
+    QMenu* ajuda = menuBar()->addMenu(QStringLiteral("A&juda"));
+    addMenuAction(ajuda, QStringLiteral("AjudadoRZT1"), QStringLiteral("&Ajuda do RZT"),
+                  [this] { AjudadoRZT1Click(); });
+    addMenuAction(ajuda, QStringLiteral("SuporteOnLineviaChat1"), QStringLiteral("&Suporte On-Line via Chat"),
                   [this] { SuporteOnLineviaChat1Click(); });
     ajuda->addSeparator();
-    addMenuAction(ajuda, QStringLiteral("Checarnovaverso1"), QStringLiteral("Checar nova versão"),
+    addMenuAction(ajuda, QStringLiteral("Checarnovaverso1"), QStringLiteral("&Checar nova versão"),
                   [] { VerificaAtualizacao(1); });
     ajuda->addSeparator();
-    addMenuAction(ajuda, QStringLiteral("Sobre2"), QStringLiteral("Sobre"), [] { AbreForm(frmSobre, true); });
+    addMenuAction(ajuda, QStringLiteral("Sobre2"), QStringLiteral("S&obre"),
+                  [] { AbreForm(frmSobre, true); });
+
+    // F10 opens the first menu; the arrows go on from there.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().value(0)); });
 
     m_toolBar = addToolBar(QStringLiteral("Ferramentas"));
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
@@ -148,10 +187,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
                   QStringLiteral("Sair1"), QStyle::SP_DialogCloseButton);
 
     // Windows that later modules provide stay disabled until they are wired.
-    for (const char* name : {"SaldodeCombustveis1", "SaldodeVendas1", "SaldodeRecebimentos1",
-                             "ReprocessaValorAcumulado1", "ReprocessaSaldos1",
-                             "ReprocessaVendas1", "LimpaBancodeDados1", "ReparareCompactar1",
-                             "Excluircasasdecimais1"})
+    for (const char* name : {"SaldodeCombustveis1", "SaldodeVendas1", "SaldodeRecebimentos1"})
         action(QString::fromLatin1(name))->setEnabled(false);
 
     auto* rights = new QLabel(QStringLiteral("  © %1 - Todos os direitos reservados  ").arg(Contato::empresa()), this);
@@ -199,6 +235,9 @@ void TfrmPrincipal::addToolButton(const QString& name, const QString& caption, c
     QAction* target = action(menuAction);
     auto* a = new QAction(style()->standardIcon(icon), caption, this);
     a->setObjectName(name);
+    // The button shows the caption with its "&" letter underlined, and that
+    // letter with Alt presses it.
+    if (caption.contains(QLatin1Char('&'))) a->setIconText(caption);
     a->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
     a->setEnabled(target->isEnabled());
     connect(a, &QAction::triggered, target, &QAction::trigger);
@@ -237,29 +276,83 @@ void TfrmPrincipal::atualizaRelogio()
                     QLatin1Char(' '));
 }
 
-void TfrmPrincipal::Backup1Click()
+namespace {
+
+// The backup and the repair work on the database file: the children go first
+// (asking when there are any, closing from the last to the first). False
+// when the user said No or a window refused to close.
+bool fechaJanelasFilhas(QMdiArea* mdi)
 {
-    const QList<QMdiSubWindow*> children = m_mdi->subWindowList(QMdiArea::CreationOrder);
-    if (!children.isEmpty()) {
-        const QString text = QStringLiteral("Para efetuar esta operação, o sistema fechará todas\r"
-                                            "as telas abertas, podendo ocorrer a perca de Dados\r"
-                                            "        caso não tenha sido gravado ainda.\r"
-                                            "           Deseja continuar assim mesmo?");
-        if (showMessage(text, QStringLiteral("Atenção"), MessageIcon::Warning, Yes | No) != Yes)
-            return;
-        for (auto it = children.crbegin(); it != children.crend(); ++it)
-            (*it)->close();
-        // A window that refused to close keeps the database in use.
-        if (!m_mdi->subWindowList().isEmpty())
-            return;
-    }
+    const QList<QMdiSubWindow*> children = mdi->subWindowList(QMdiArea::CreationOrder);
+    if (children.isEmpty())
+        return true;
+    const QString text = QStringLiteral("Para efetuar esta operação, o sistema fechará todas\r"
+                                        "as telas abertas, podendo ocorrer a perca de Dados\r"
+                                        "        caso não tenha sido gravado ainda.\r"
+                                        "           Deseja continuar assim mesmo?");
+    if (showMessage(text, QStringLiteral("Atenção"), MessageIcon::Warning, Yes | No) != Yes)
+        return false;
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        (*it)->close();
+    // A window that refused to close keeps the database in use.
+    return mdi->subWindowList().isEmpty();
+}
+
+} // namespace
+
+// Runs work with the connection closed and opens it again afterwards, in
+// every case, the way start-up does: the file may now hold an older database
+// (upgraded here) or a newer one (the program ends after its message).
+void TfrmPrincipal::semConexao(const std::function<void()>& work)
+{
     TdmPrincipal* dm = dmPrincipal();
     if (dm)
         dm->fechaBanco();
-    if (abreBackup)
-        abreBackup();
-    if (dm)
-        dm->abreBanco();
+    const auto reabre = [this, dm] {
+        if (!dm)
+            return;
+        dm->ReabreBanco();
+        if (dm->terminateRequested())
+            QTimer::singleShot(0, this, &TfrmPrincipal::close);
+    };
+    try {
+        work();
+    } catch (...) {
+        reabre();
+        throw;
+    }
+    reabre();
+}
+
+void TfrmPrincipal::Backup1Click()
+{
+    if (!fechaJanelasFilhas(m_mdi))
+        return;
+    semConexao([this] {
+        if (abreBackup)
+            abreBackup();
+    });
+}
+
+void TfrmPrincipal::Repararecompactar1Click()
+{
+    TdmPrincipal* dm = dmPrincipal();
+    if (!dm || !fechaJanelasFilhas(m_mdi))
+        return;
+    semConexao([dm] {
+        Compactacao r;
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            r = ReparaECompactaBanco(dm->CaminhoBanco, Settings::databasePassword());
+        }
+        if (r.ok)
+            showMessage(QStringLiteral("Dados reparados com sucesso!"), QStringLiteral("Reparo"),
+                        MessageIcon::Information);
+        else
+            showMessage(QStringLiteral("Falha na reparação dos Dados!"), QStringLiteral("Reparo"),
+                        MessageIcon::Error);
+    });
 }
 
 void TfrmPrincipal::Calculador1Click()
@@ -287,9 +380,16 @@ void TfrmPrincipal::AjudadoRZT1Click()
 
 void TfrmPrincipal::SuporteOnLineviaChat1Click()
 {
-    if (!launcher().openUrl(QUrl(Contato::chat())))
-        showMessage(QStringLiteral("Não foi possível abrir o navegador em ") + Contato::chat(), QStringLiteral("Aviso"),
-                    MessageIcon::Warning);
+    // Without a browser the desktop's opener says nothing: ask first.
+    const bool navegador = !qEnvironmentVariableIsEmpty("BROWSER") ||
+                           std::any_of(std::begin(kNavegadores), std::end(kNavegadores), [](const char* n) {
+                               return !launcher().findProgram(QLatin1String(n)).isEmpty();
+                           });
+    if (!navegador || !launcher().openUrl(QUrl(Contato::chat())))
+        showMessage(QStringLiteral("Não foi possível abrir o navegador. Instale um (por exemplo firefox-esr) "
+                                   "ou acesse o suporte pelo endereço ") +
+                        Contato::chat(),
+                    QStringLiteral("Aviso"), MessageIcon::Warning);
 }
 
 void TfrmPrincipal::Sair1Click() { close(); }

@@ -42,6 +42,9 @@ public:
     void Backup1Click();
     // Opens the backup-and-restore window modally; set by the backup window's module.
     std::function<void()> abreBackup;
+    // Repairs and compacts the database file, with the children and the
+    // connection closed as for the backup.
+    void Repararecompactar1Click();
 
     void Calculador1Click();
     void AjudadoRZT1Click();
@@ -57,6 +60,7 @@ private:
     void addToolButton(const QString& name, const QString& caption, const QString& hint, const QString& menuAction,
                        QStyle::StandardPixmap icon);
     void atualizaRelogio();
+    void semConexao(const std::function<void()>& work);
 
     QMdiArea* m_mdi = nullptr;
     QToolBar* m_toolBar = nullptr;

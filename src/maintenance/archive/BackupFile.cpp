@@ -73,6 +73,7 @@ bool TBackupFile::begin()
     m_busy = true;
     m_error = NoError;
     m_errorDetail.clear();
+    m_errorText.clear();
     m_continue = true;
     m_filesProcessed = 0;
     m_compressedBytes = 0;
@@ -84,17 +85,20 @@ void TBackupFile::finish()
     progress(QString(), -1);
     m_busy = false;
     if (m_error == NoError) return;
+    const QString text = m_errorText.isEmpty() ? errorText(m_error) : m_errorText;
     if (OnError)
-        OnError(m_error, errorText(m_error));
+        OnError(m_error, text);
     else
-        showMessage(errorText(m_error), QStringLiteral("Erro"), MessageIcon::Error, Ok);
+        showMessage(m_errorDetail.isEmpty() ? text : text + u'\r' + m_errorDetail, QStringLiteral("Erro"),
+                    MessageIcon::Error, Ok);
 }
 
-void TBackupFile::fail(int code, const QString& detail)
+void TBackupFile::fail(int code, const QString& detail, const QString& text)
 {
     if (m_error == NoError) {
         m_error = code;
         m_errorDetail = detail;
+        m_errorText = text;
     }
     m_continue = false;
 }

@@ -113,8 +113,10 @@ public:
     // After a file's data has been written, before its date-time is set and
     // it is closed; stream is the open output (a temporary file beside it).
     std::function<void(const QString& fileName, QIODevice& stream)> OnFileRestored;
-    // The error that ended a run. When unset, an error box is shown through
-    // rzt::showMessage.
+    // The error that ended a run, with its text ("Impossível gravar o
+    // arquivo" for a restored file that cannot be written, else
+    // errorText(error)). When unset, an error box shows the text and
+    // ErrorDetail() through rzt::showMessage.
     std::function<void(int error, const QString& errString)> OnError;
     // Between blocks, so that the caller stays responsive. When unset, the
     // application's pending events are processed.
@@ -160,7 +162,9 @@ private:
 
     bool begin();
     void finish();
-    void fail(int code, const QString& detail);
+    // text: what the report says, when not errorText(code) (a restored file
+    // that cannot be written keeps code 1 but is no read failure).
+    void fail(int code, const QString& detail, const QString& text = {});
     bool askDisk(int volume);
     void idle();
     bool progress(const QString& fileName, qint64 done);
@@ -179,6 +183,7 @@ private:
     int m_filesProcessed = 0;
     int m_error = NoError;
     QString m_errorDetail;
+    QString m_errorText;
     bool m_busy = false;
     std::atomic<bool> m_continue{true};
     qint64 m_compressedBytes = 0;

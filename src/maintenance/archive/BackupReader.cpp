@@ -1,19 +1,22 @@
 // TBackupFile::Restaurar and Listar: the archive reader, the choice of the
 // output name, and the output files written beside their targets.
 
+#include "maintenance/archive/AtomicFile.h"
 #include "maintenance/archive/BackupFile.h"
 #include "maintenance/archive/BackupFormat.h"
 #include "maintenance/archive/ChunkCodec.h"
+#include "maintenance/archive/FaultPoints.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rzt {
@@ -21,61 +24,6 @@ namespace rzt {
 using namespace backup;
 
 namespace {
-
-// A restored file is written under a temporary name in its target's folder
-// and renamed over the target only when complete; until then the old file
-// stays as it was, and an abandoned output removes itself.
-class OutputFile
-{
-public:
-    explicit OutputFile(QString finalName) : m_final(std::move(finalName)) {}
-    ~OutputFile()
-    {
-        if (m_file.isOpen()) m_file.close();
-        if (!m_committed && !m_file.fileName().isEmpty()) QFile::remove(m_file.fileName());
-    }
-
-    bool open()
-    {
-        const QFileInfo target(m_final);
-        // Room for the prefix and suffix within the longest file name.
-        const QString base = target.fileName().left(60);
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            const QString name = target.absolutePath() + QStringLiteral("/.") + base + u'.' +
-                                 QString::number(QRandomGenerator::global()->generate(), 16) +
-                                 QStringLiteral(".tmp");
-            m_file.setFileName(name);
-            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
-            m_file.setFileName(QString());
-        }
-        return false;
-    }
-
-    QFile& file() { return m_file; }
-    const QString& finalName() const { return m_final; }
-
-    bool commit(quint32 dosTime)
-    {
-        if (!m_file.flush()) return false;
-        if (const QDateTime when = unpackDosDateTime(dosTime); when.isValid())
-            m_file.setFileTime(when, QFileDevice::FileModificationTime);
-        if (QFileInfo::exists(m_final)) m_file.setPermissions(QFile::permissions(m_final));
-        // The data must be on disk before the name points at it.
-        if (::fdatasync(m_file.handle()) != 0) return false;
-        m_file.close();
-        if (m_file.error() != QFileDevice::NoError) return false;
-        if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
-                        QFile::encodeName(m_final).constData()) != 0)
-            return false;
-        m_committed = true;
-        return true;
-    }
-
-private:
-    QString m_final;
-    QFile m_file;
-    bool m_committed = false;
-};
 
 // The existing entry of folder whose name equals name but for case, when
 // there is exactly one and no exact match; else name as it is.
@@ -129,9 +77,11 @@ private:
     bool commitPending();
     bool expandBlocks();
     QString outputName(const QString& stored);
+    std::unique_ptr<AtomicFile> createOutput(const QString& output);
     bool decide(const QString& output, quint32 stored) const;
     bool truncated() { return failRead(QStringLiteral("arquivo truncado ou corrompido")); }
     bool failRead(const QString& what);
+    bool failWrite(const QString& name, const QString& reason);
 
     TBackupFile& b;
     QString m_source;
@@ -143,8 +93,10 @@ private:
     Mode m_mode = Mode::Skip;
     QString m_display;
     quint32 m_dosTime = 0;
-    std::unique_ptr<OutputFile> m_pending;
+    std::unique_ptr<AtomicFile> m_pending;
     qint64 m_written = 0;
+    int m_entries = 0; // file entries met, to hold against the header's count
+    QString m_openError;
 
     ChunkExpander m_expander;
     char m_block[ChunkSize];
@@ -157,6 +109,13 @@ bool BackupReader::failRead(const QString& what)
     return false;
 }
 
+bool BackupReader::failWrite(const QString& name, const QString& reason)
+{
+    b.fail(TBackupFile::ErrRead, QStringLiteral("%1: %2").arg(name, reason),
+           QStringLiteral("Impossível gravar o arquivo"));
+    return false;
+}
+
 bool BackupReader::openVolume(const QString& name)
 {
     if (m_source == TBackupFile::StreamName) {
@@ -166,7 +125,10 @@ bool BackupReader::openVolume(const QString& name)
         return true;
     }
     auto file = std::make_unique<QFile>(name);
-    if (!file->open(QIODevice::ReadOnly)) return false;
+    if (!file->open(QIODevice::ReadOnly)) {
+        m_openError = QStringLiteral("%1: %2").arg(name, file->errorString());
+        return false;
+    }
     m_in = std::move(file);
     return true;
 }
@@ -199,6 +161,8 @@ void BackupReader::readHeader()
 {
     const auto unreadable = [this] {
         b.m_error = TBackupFile::ErrHeader;
+        b.m_errorDetail =
+            m_openError.isEmpty() ? QStringLiteral("%1: cabeçalho ilegível").arg(m_source) : m_openError;
         return BackupError(TBackupFile::ErrHeader, TBackupFile::errorText(TBackupFile::ErrHeader));
     };
     if (!openVolume(m_source)) throw unreadable();
@@ -220,7 +184,14 @@ void BackupReader::run()
     QByteArray name;
     while (b.m_continue && readName(name)) {
         if (name.isEmpty()) {
-            commitPending();
+            // An archive that ends before the files its header counts was
+            // cut short, however well formed the part that is there.
+            if (commitPending() && m_entries < b.m_filesTotal) {
+                m_display.clear();
+                failRead(QStringLiteral("o arquivo termina depois de %1 de %2 arquivo(s)")
+                             .arg(m_entries)
+                             .arg(b.m_filesTotal));
+            }
             break;
         }
         if (name.startsWith(NextDiskPrefix)) {
@@ -236,9 +207,11 @@ bool BackupReader::commitPending()
 {
     if (!m_pending) return true;
     auto out = std::move(m_pending);
-    if (b.OnFileRestored) b.OnFileRestored(out->finalName(), out->file());
-    if (!out->commit(m_dosTime))
-        return failRead(QStringLiteral("não foi possível gravar %1").arg(out->finalName()));
+    if (b.OnFileRestored) b.OnFileRestored(out->displayName(), out->file());
+    // Not synced here: a folder of small files would wait on the disk for
+    // each. Whoever needs a file on the disk (the database restore) syncs it.
+    if (!out->commit(unpackDosDateTime(m_dosTime), false))
+        return failWrite(out->displayName(), out->errorString());
     ++b.m_filesProcessed;
     return true;
 }
@@ -251,6 +224,7 @@ bool BackupReader::entry(const QByteArray& name)
     const QString stored = decodeName(name);
     m_display = stored;
     m_mode = Mode::Skip;
+    if (name != FileListName) ++m_entries;
     if (name == FileListName) {
         m_display.clear();
     } else if (m_listing) {
@@ -261,15 +235,10 @@ bool BackupReader::entry(const QByteArray& name)
         if (output.isEmpty()) return failRead(QStringLiteral("nome fora da pasta de destino"));
         bool restore = decide(output, m_dosTime);
         if (b.OnRestoreFile) b.OnRestoreFile(output, dosTime, restore);
-        if (restore) {
-            const QString folder = QFileInfo(output).absolutePath();
-            QDir().mkpath(folder);
-            restore = QFileInfo(folder).isDir();
-        }
         m_display = output;
         if (restore) {
-            m_pending = std::make_unique<OutputFile>(output);
-            if (!m_pending->open()) return failRead(QStringLiteral("não foi possível criar %1").arg(output));
+            m_pending = createOutput(output);
+            if (!m_pending) return false;
             m_mode = Mode::Restore;
         }
     }
@@ -284,6 +253,55 @@ QString BackupReader::outputName(const QString& stored)
     for (qsizetype i = 0; i < parts->size(); ++i)
         path = matchCase(path, parts->at(i), i + 1 < parts->size());
     return path;
+}
+
+// The folders below the target are walked one by one without following
+// links: a link placed in the target (to /etc, to another user's folder)
+// is refused instead of being written through. The target itself, and a
+// folder that the caller's OnRestoreFile chose outside it, are the caller's
+// own and taken as they are.
+std::unique_ptr<AtomicFile> BackupReader::createOutput(const QString& output)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(output).absoluteFilePath());
+    const QString base = m_target.endsWith(u'/') ? m_target : m_target + u'/';
+    const bool inside = clean.startsWith(base);
+    const QString start = inside ? m_target : QFileInfo(clean).absolutePath();
+    const QStringList parts =
+        inside ? clean.mid(base.size()).split(u'/') : QStringList{QFileInfo(clean).fileName()};
+
+    QDir().mkpath(start);
+    int folder = AtomicFile::openFolder(start);
+    if (folder < 0) {
+        failWrite(start, systemError(errno));
+        return nullptr;
+    }
+    QString walked = start;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const QByteArray part = QFile::encodeName(parts[i]);
+        walked += u'/' + parts[i];
+        const auto enter = [&] {
+            return ::openat(folder, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        };
+        int next = enter();
+        if (next < 0 && errno == ENOENT &&
+            (::mkdirat(folder, part.constData(), 0777) == 0 || errno == EEXIST))
+            next = enter();
+        const int error = errno;
+        ::close(folder);
+        if (next < 0) {
+            struct stat st;
+            const bool link = ::lstat(QFile::encodeName(walked).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+            failWrite(walked, link ? QStringLiteral("link simbólico (não é seguido)") : systemError(error));
+            return nullptr;
+        }
+        folder = next;
+    }
+    auto out = std::make_unique<AtomicFile>(folder, parts.last(), output);
+    if (!out->open()) {
+        failWrite(output, out->errorString());
+        return nullptr;
+    }
+    return out;
 }
 
 bool BackupReader::decide(const QString& output, quint32 stored) const
@@ -357,8 +375,12 @@ bool BackupReader::expandBlocks()
                 }
                 data = m_expanded;
             }
-            if (m_mode == Mode::Restore && m_pending->file().write(data, produced) != produced)
-                return failRead(m_pending->file().errorString());
+            if (m_mode == Mode::Restore) {
+                if (faults::fails("restauracao:gravacao"))
+                    return failWrite(m_pending->displayName(), systemError(faults::injectedErrno()));
+                if (m_pending->file().write(data, produced) != produced)
+                    return failWrite(m_pending->displayName(), m_pending->file().errorString());
+            }
             if (m_mode == Mode::Count) m_listing->last().size += produced;
             m_written += produced;
         }

@@ -2,9 +2,11 @@
 // with its volume changes.
 
 #include "maintenance/archive/ArchiveFlag.h"
+#include "maintenance/archive/AtomicFile.h"
 #include "maintenance/archive/BackupFile.h"
 #include "maintenance/archive/BackupFormat.h"
 #include "maintenance/archive/ChunkCodec.h"
+#include "maintenance/archive/FaultPoints.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -78,7 +80,8 @@ public:
             m_target = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
     }
 
-    void add(const QString& entry)
+    // False when the entry names no file to archive.
+    bool add(const QString& entry)
     {
         // "folder/*.mdb /s": the pattern in the folder and all below it. The
         // option must stand apart, since "/s" also begins many paths here.
@@ -89,11 +92,13 @@ public:
             pattern = m.captured(1).trimmed();
             recurse = true;
         }
-        if (pattern.isEmpty()) return;
+        if (pattern.isEmpty()) return true;
         const QFileInfo info(pattern);
         QString name = info.fileName();
         if (name == u"*.*") name = QStringLiteral("*");
+        m_matched = false;
         collect(info.absolutePath(), name, recurse);
+        return m_matched;
     }
 
     const QStringList& files() const { return m_files; }
@@ -122,7 +127,9 @@ private:
     void consider(const QString& path)
     {
         const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-        if (full == m_target || m_seen.contains(full)) return;
+        if (full == m_target) return;
+        m_matched = true;
+        if (m_seen.contains(full)) return;
         if (m_incremental && !archiveFlagSet(full)) return;
         m_seen.insert(full);
         m_files << full;
@@ -130,6 +137,7 @@ private:
 
     QString m_target;
     bool m_incremental;
+    bool m_matched = false;
     QStringList m_files;
     QSet<QString> m_seen;
 };
@@ -140,6 +148,7 @@ class BackupWriter
 {
 public:
     BackupWriter(TBackupFile& owner, const QString& target) : b(owner), m_target(target) {}
+    ~BackupWriter() { closeVolume(false); }
 
     bool run(const QStringList& filelist);
 
@@ -147,7 +156,8 @@ private:
     void measure(const QStringList& files);
     bool writeFileList(const QStringList& files);
     bool openVolume();
-    bool closeVolume();
+    bool closeVolume(bool complete);
+    bool writeFailed(const QString& reason);
     bool put(const char* data, qint64 size);
     bool putInt(qint32 value);
     bool putName(const QByteArray& name);
@@ -162,7 +172,10 @@ private:
 
     QTemporaryFile m_fileList;
     bool m_hasFileList = false;
-    std::unique_ptr<QIODevice> m_out;
+    std::unique_ptr<QIODevice> m_out;         // the stream, or a device written in place
+    std::unique_ptr<AtomicFile> m_volumeFile; // or the volume's temporary file
+    QIODevice* m_dev = nullptr;               // whichever of them is open
+    QString m_volumeName;
     qint64 m_pos = 0;
     int m_volume = 1;
     bool m_blockInVolume = false;
@@ -173,8 +186,14 @@ private:
 bool BackupWriter::run(const QStringList& filelist)
 {
     FileListBuilder builder(m_target, b.m_backupMode == bmIncremental);
-    for (const QString& entry : filelist)
-        builder.add(entry);
+    for (const QString& entry : filelist) {
+        // An archive without what was asked for would look like a good backup.
+        if (!builder.add(entry)) {
+            b.fail(TBackupFile::ErrRead,
+                   QStringLiteral("nenhum arquivo corresponde a %1").arg(entry.trimmed()));
+            return false;
+        }
+    }
     QStringList files = builder.files();
 
     b.progress(QString(), 0);
@@ -189,12 +208,13 @@ bool BackupWriter::run(const QStringList& filelist)
         !putInt(qint32(quint32(b.m_sizeTotal))) || !putInt(qint32(b.m_filesTotal)))
         return false;
 
+    // A file gone since it was measured is an error like any unreadable one:
+    // the header has counted it.
     for (qsizetype i = 0; i < files.size() && b.m_continue; ++i)
-        if (QFileInfo::exists(files[i])) archive(files[i], m_hasFileList && i == 0);
+        archive(files[i], m_hasFileList && i == 0);
 
-    bool done = false;
-    if (b.m_continue) done = putInt(0);
-    return closeVolume() && done;
+    const bool done = b.m_continue && putInt(0);
+    return closeVolume(done) && done;
 }
 
 void BackupWriter::measure(const QStringList& files)
@@ -235,6 +255,10 @@ bool BackupWriter::writeFileList(const QStringList& files)
     return true;
 }
 
+// A volume goes to a temporary file beside its name and replaces an earlier
+// archive of that name only once it is complete, so that a kill, a full
+// disk or a stop halfway leaves the last good archive as it was. A device
+// (a pipe, /dev/...) cannot be replaced and is written in place.
 bool BackupWriter::openVolume()
 {
     m_pos = 0;
@@ -244,38 +268,57 @@ bool BackupWriter::openVolume()
         auto buffer = std::make_unique<QBuffer>(&b.m_stream);
         buffer->open(QIODevice::WriteOnly | QIODevice::Truncate);
         m_out = std::move(buffer);
+        m_dev = m_out.get();
         return true;
     }
-    const QString name = m_volume == 1 ? m_target : volumeName(m_target, m_volume);
-    auto file = std::make_unique<QFile>(name);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        b.fail(TBackupFile::ErrWrite, QStringLiteral("%1: %2").arg(name, file->errorString()));
-        return false;
+    m_volumeName = m_volume == 1 ? m_target : volumeName(m_target, m_volume);
+    const QFileInfo info(m_volumeName);
+    if (info.exists() && !info.isFile()) {
+        auto file = std::make_unique<QFile>(m_volumeName);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) return writeFailed(file->errorString());
+        m_out = std::move(file);
+        m_dev = m_out.get();
+        return true;
     }
-    m_out = std::move(file);
+    // Through a link, the file it points at is replaced and the link kept.
+    const QFileInfo final(info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath());
+    const int folder = AtomicFile::openFolder(final.absolutePath());
+    if (folder < 0) return writeFailed(systemError(errno));
+    m_volumeFile = std::make_unique<AtomicFile>(folder, final.fileName(), m_volumeName);
+    if (!m_volumeFile->open()) return writeFailed(m_volumeFile->errorString());
+    m_dev = &m_volumeFile->file();
     return true;
 }
 
-bool BackupWriter::closeVolume()
+// complete: the volume holds all it should; only then does it take its name.
+bool BackupWriter::closeVolume(bool complete)
 {
-    if (!m_out) return b.m_error == TBackupFile::NoError;
+    if (!m_dev) return b.m_error == TBackupFile::NoError;
     bool ok = true;
-    if (auto* file = qobject_cast<QFile*>(m_out.get()); file && !file->flush()) {
-        ok = false;
-        b.fail(TBackupFile::ErrWrite, file->errorString());
+    if (m_volumeFile) {
+        if (complete && !m_volumeFile->commit({}, true)) ok = writeFailed(m_volumeFile->errorString());
+        m_volumeFile.reset();
+    } else {
+        if (auto* file = qobject_cast<QFile*>(m_out.get()); file && !file->flush())
+            ok = writeFailed(file->errorString());
+        m_out->close();
+        m_out.reset();
     }
-    m_out->close();
-    m_out.reset();
+    m_dev = nullptr;
     return ok;
+}
+
+bool BackupWriter::writeFailed(const QString& reason)
+{
+    b.fail(TBackupFile::ErrWrite, toStream() ? reason : QStringLiteral("%1: %2").arg(m_volumeName, reason));
+    return false;
 }
 
 bool BackupWriter::put(const char* data, qint64 size)
 {
     if (size == 0) return true;
-    if (m_out->write(data, size) != size) {
-        b.fail(TBackupFile::ErrWrite, m_out->errorString());
-        return false;
-    }
+    if (faults::fails("arquivo:gravacao")) return writeFailed(systemError(faults::injectedErrno()));
+    if (m_dev->write(data, size) != size) return writeFailed(m_dev->errorString());
     m_pos += size;
     return true;
 }
@@ -388,7 +431,7 @@ bool BackupWriter::changeVolume()
     }
     ++m_volume;
     const QByteArray entry = NextDiskPrefix + QByteArray::number(m_volume).rightJustified(3, '0');
-    if (!putName(entry) || !closeVolume()) return false;
+    if (!putName(entry) || !closeVolume(true)) return false;
     if (!b.askDisk(m_volume)) return false;
     return openVolume();
 }

@@ -2,14 +2,15 @@
 
 #include "core/Contato.h"
 #include "core/Messages.h"
-#include "widgets/Application.h"
-#include "widgets/Dialogs.h"
-#include "data/DataModule.h"
 #include "core/Settings.h"
+#include "data/DataModule.h"
 #include "maintenance/EmailBackup.h"
 #include "maintenance/Floppy.h"
 #include "maintenance/RestauraBanco.h"
 #include "importing/ui/ImportaMdb.h"
+#include "maintenance/ui/BarraDeBotoes.h"
+#include "widgets/Application.h"
+#include "widgets/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,29 +21,18 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace rzt::ui {
 
 namespace {
 
 const QString kArquivo = QStringLiteral("RZT.bkp");
-
-QAction* addButton(QToolBar* bar, const QString& name, const QString& caption, QStyle::StandardPixmap icon)
-{
-    auto* a = bar->addAction(bar->style()->standardIcon(icon), caption);
-    a->setObjectName(name);
-    a->setToolTip(QString(caption).remove(QLatin1Char('&')));
-    if (QWidget* button = bar->widgetForAction(a)) {
-        button->setObjectName(name);
-        // At least the classic 55 x 52; wider where the font needs it ("&Restaurar").
-        button->setMinimumSize(55, 52);
-    }
-    return a;
-}
 
 // The component gives stored names with '\' and local ones with '/'.
 QString withoutFolder(const QString& fileName)
@@ -60,17 +50,13 @@ TfrmBackup::TfrmBackup(QWidget* parent)
     setObjectName(QStringLiteral("frmBackup"));
     setWindowTitle(QStringLiteral("Backup e Restauração"));
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar1->setIconSize(QSize(24, 24));
-    ToolBar1->setMovable(false);
-    btCopia = addButton(ToolBar1, QStringLiteral("btCopia"), QStringLiteral("&Copiar"),
-                        QStyle::SP_DialogSaveButton);
-    btRestaura = addButton(ToolBar1, QStringLiteral("btRestaura"), QStringLiteral("&Restaurar"),
-                           QStyle::SP_DialogOpenButton);
-    ToolButton1 = addButton(ToolBar1, QStringLiteral("ToolButton1"), QStringLiteral("&Fechar"),
-                            QStyle::SP_DialogCloseButton);
+    ToolBar1 = barraDeBotoes(this);
+    btCopia = botaoDaBarra(ToolBar1, QStringLiteral("btCopia"), QStringLiteral("&Copiar"),
+                           QStyle::SP_DialogSaveButton, QSize(55, 52));
+    btRestaura = botaoDaBarra(ToolBar1, QStringLiteral("btRestaura"), QStringLiteral("&Restaurar"),
+                              QStyle::SP_DialogOpenButton, QSize(55, 52));
+    ToolButton1 = botaoDaBarra(ToolBar1, QStringLiteral("ToolButton1"), QStringLiteral("&Fechar"),
+                               QStyle::SP_DialogCloseButton, QSize(55, 52));
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -105,7 +91,8 @@ TfrmBackup::TfrmBackup(QWidget* parent)
     layout->addWidget(panel);
     layout->addWidget(botaoImportaDoWindows(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumSize(230, 102);
+    // Wide enough for the title bar to show the whole title beside its buttons.
+    setMinimumSize(std::max(230, fontMetrics().horizontalAdvance(windowTitle()) + 140), 102);
 
     connect(btCopia, &QAction::triggered, this, [this] { guarded([this] { btCopiaClick(); }); });
     connect(btRestaura, &QAction::triggered, this, [this] { guarded([this] { btRestauraClick(); }); });
@@ -217,19 +204,24 @@ void TfrmBackup::btCopiaClick()
         return;
     }
 
-    bool done = false;
-    setRunning(true);
-    if (floppy == FloppyState::Ready) m_floppyFolder = folder;
-    try {
-        done = Backup.Backup(Arquivos, archive);
-    } catch (const BackupError&) {
-        setRunning(false);
+    bool done = false, raised = false;
+    {
+        // Released however the run ends, or the window could never close again.
+        setRunning(true);
+        const auto running = qScopeGuard([this] { setRunning(false); });
+        if (floppy == FloppyState::Ready) m_floppyFolder = folder;
+        try {
+            done = Backup.Backup(Arquivos, archive);
+        } catch (const BackupError&) {
+            raised = true;
+        }
+        if (!raised && floppy == FloppyState::Ready) flushFolder(folder);
+    }
+    if (raised) {
         showMessage(QStringLiteral("Erro no Backup! Tente novamente com outro disco!"),
                     QStringLiteral("Erro"), MessageIcon::Error);
         return;
     }
-    if (floppy == FloppyState::Ready) flushFolder(folder);
-    setRunning(false);
     if (!done) return;
     showMessage(QStringLiteral("Cópia efetuada com Sucesso!"), QStringLiteral("Cópia"),
                 MessageIcon::Information);
@@ -293,15 +285,20 @@ void TfrmBackup::btRestauraClick()
         return;
 
     DatabaseRestore result;
-    setRunning(true);
-    try {
-        result = restoreDatabase(Backup, archive, Caminho, Settings::databasePassword());
-    } catch (const BackupError& e) {
-        setRunning(false);
-        showMessage(e.text(), QStringLiteral("Erro"), MessageIcon::Error);
+    QString raised;
+    {
+        setRunning(true);
+        const auto running = qScopeGuard([this] { setRunning(false); });
+        try {
+            result = restoreDatabase(Backup, archive, Caminho, Settings::databasePassword());
+        } catch (const BackupError& e) {
+            raised = e.text();
+        }
+    }
+    if (!raised.isEmpty()) {
+        showMessage(raised, QStringLiteral("Erro"), MessageIcon::Error);
         return;
     }
-    setRunning(false);
 
     switch (result.outcome) {
     case DatabaseRestore::Restored:

@@ -2,14 +2,15 @@
 
 #include "core/Clock.h"
 #include "core/Messages.h"
-#include "widgets/AbreForm.h"
-#include "widgets/Application.h"
-#include "widgets/BarraCadastro.h"
-#include "widgets/FieldBinder.h"
 #include "data/DataModule.h"
 #include "movement/MovimentoBanco.h"
 #include "movement/ui/PesqLanctos.h"
 #include "sql/Dataset.h"
+#include "widgets/AbreForm.h"
+#include "widgets/Application.h"
+#include "widgets/BarraCadastro.h"
+#include "widgets/BuscaNaLista.h"
+#include "widgets/FieldBinder.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -48,7 +49,8 @@ const NumberFormat kTanque{true, [](double v) { return FormataTanque(v); }, {}};
 const NumberFormat kInteiro{true, [](double v) { return FormataInteiro(v); }, {}};
 // Opening and closing stocks: any number, as the figures read them back.
 const NumberFormat kLivre{false, [](double v) { return TextoGeral(v); }, {}};
-const NumberFormat kPreco{false, [](double v) { return FormataPreco(Currency::fromDouble(v)); }, {}};
+// Prices: the four decimals of a Currency.
+const NumberFormat kPreco{false, [](double v) { return FormataPreco(Currency::fromDouble(v)); }, {}, 4};
 
 QLineEdit* novaEdicao(const QString& nome, int largura)
 {
@@ -81,6 +83,8 @@ TfrmLancamentos::TfrmLancamentos(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmLancamentos"));
     setWindowTitle(QStringLiteral("Lançamentos"));
+    // The window holds the keyboard itself while its fields are disabled.
+    setFocusPolicy(Qt::ClickFocus);
 
     TdmPrincipal* dm = dmPrincipal();
     TdmPrincipal::abre(dm->qrPostos());
@@ -123,6 +127,13 @@ TfrmLancamentos::TfrmLancamentos(QWidget* parent) : QWidget(parent)
             cores.setColor(QPalette::Disabled, papel, cores.color(QPalette::Active, papel));
         w->setPalette(cores);
     }
+    // Hoje and Limpar do nothing while browsing, and look it.
+    for (QToolButton* b : {btHoje, btLimpar}) {
+        QPalette cores = b->palette();
+        cores.setColor(QPalette::Disabled, QPalette::ButtonText,
+                       QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
+        b->setPalette(cores);
+    }
 
     connect(m_tb, &sql::Dataset::afterScroll, this, [this] {
         atualizaBotoes();
@@ -156,22 +167,15 @@ void TfrmLancamentos::montaBarra()
     dicas.proximo = QStringLiteral("Vai para o próximo lançamento");
     dicas.ultimo = QStringLiteral("Vai para o último lançamento");
     dicas.retorna = QStringLiteral("Fecha esta janela");
-    m_barra = new BarraCadastro(dicas, this);
-    const auto liga = [this](QToolButton*& b, QToolButton* daBarra, void (TfrmLancamentos::*acao)()) {
-        b = daBarra;
-        connect(b, &QToolButton::clicked, this, [this, acao] { guarded([&] { (this->*acao)(); }); });
-    };
-    liga(btIncluir, m_barra->btIncluir, &TfrmLancamentos::btIncluirClick);
-    liga(btAlterar, m_barra->btAlterar, &TfrmLancamentos::btAlterarClick);
-    liga(btExcluir, m_barra->btExcluir, &TfrmLancamentos::btExcluirClick);
-    liga(btProcura, m_barra->btProcura, &TfrmLancamentos::btProcuraClick);
-    liga(btGrava, m_barra->btGrava, &TfrmLancamentos::btGravaClick);
-    liga(btCancela, m_barra->btCancela, &TfrmLancamentos::btCancelaClick);
-    liga(btPrimeiro, m_barra->btPrimeiro, &TfrmLancamentos::btPrimeiroClick);
-    liga(btAnterior, m_barra->btAnterior, &TfrmLancamentos::btAnteriorClick);
-    liga(btProximo, m_barra->btProximo, &TfrmLancamentos::btProximoClick);
-    liga(btUltimo, m_barra->btUltimo, &TfrmLancamentos::btUltimoClick);
-    liga(btRetorna, m_barra->btRetorna, &TfrmLancamentos::btRetornaClick);
+    BarraCadastro::Acoes acoes;
+    BarraCadastro::ligaEdicao(acoes, this);
+    acoes.primeiro = [this] { btPrimeiroClick(); };
+    acoes.anterior = [this] { btAnteriorClick(); };
+    acoes.proximo = [this] { btProximoClick(); };
+    acoes.ultimo = [this] { btUltimoClick(); };
+    acoes.retorna = [this] { btRetornaClick(); };
+    m_barra = new BarraCadastro(dicas, acoes, this);
+    botoes = m_barra->botoes();
 }
 
 void TfrmLancamentos::montaCabecalho()
@@ -219,6 +223,8 @@ void TfrmLancamentos::montaCabecalho()
         QStringLiteral("QComboBox { combobox-popup: 0; } QComboBox:disabled { color: palette(window-text); }"));
     cblkCombustivel->setMaxVisibleItems(12);
     cblkCombustivel->view()->setMinimumWidth(500);
+    buscaAoDigitar(cblkPosto);
+    buscaAoDigitar(cblkCombustivel);
     txtPrecoA = novaEdicao(QStringLiteral("txtPrecoA"), 110);
     txtPrecoB = novaEdicao(QStringLiteral("txtPrecoB"), 110);
 
@@ -435,7 +441,7 @@ void TfrmLancamentos::ligaCampos()
     for (int k = 0; k < kTanques; ++k) {
         b.number(txtTQ[k], coluna("TQ", k), kTanque);
         b.number(txtTanqueA[k], coluna("Tanque_A", k), kLivre);
-        b.number(txtTQFecha[k], coluna("TQ", k), kTanque);
+        b.shownNumber(txtTQFecha[k], coluna("TQ", k), kTanque);
         b.number(txtTanqueF[k], coluna("Tanque_F", k), kLivre);
     }
     for (int i = 0; i < kNotas; ++i) {
@@ -498,9 +504,25 @@ void TfrmLancamentos::atualizaBotoes()
 {
     const bool edita = editando();
     m_barra->atualiza(*m_tb);
+    if (!edita) seguraOTeclado();
     m_cabecalho->setEnabled(edita);
     for (QWidget* pagina : {tsAbertura, tsRecebido, tsVendido, tsFechamento, tsObservacoes})
         pagina->setEnabled(edita);
+}
+
+void TfrmLancamentos::seguraOTeclado()
+{
+    // Before the fields are disabled: the keyboard goes to the window itself,
+    // not to whatever comes next outside it.
+    QWidget* foco = focusWidget();
+    if (!foco || foco == this || m_cabecalho->isAncestorOf(foco) || pcLancamentos->isAncestorOf(foco))
+        setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmLancamentos::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!editando()) seguraOTeclado();
 }
 
 void TfrmLancamentos::atualizaCampoCombustivel()
@@ -543,13 +565,24 @@ void TfrmLancamentos::Calcula()
 {
     if (!m_tb->isActive() || (!editando() && m_tb->isEmpty())) return;
     ValorAcumuladoBanco fonte(dmPrincipal()->Banco());
-    aplica(rzt::Calcula(LeLinhaMovimento(*m_tb), edicoes(), EstadoDe(*m_tb), fonte, m_figuras));
+    const ResultadoCalculo r =
+        rzt::Calcula(LeLinhaMovimento(*m_tb), edicoes(), EstadoDe(*m_tb), fonte, m_figuras, m_preenchido);
+    if (editando() && !r.erro) m_preenchido = r.preenchido;
+    aplica(r);
 }
 
 void TfrmLancamentos::Fechamento()
 {
     if (!m_tb->isActive() || (!editando() && m_tb->isEmpty())) return;
     aplica(rzt::Fechamento(LeLinhaMovimento(*m_tb), edicoes(), EstadoDe(*m_tb), m_figuras));
+}
+
+void TfrmLancamentos::limpaFiguras()
+{
+    m_figuras = FigurasMovimento{};
+    for (Figura& f : m_figuras.estoqueTanque)
+        f = Figura{QString(), 0};
+    mostraFiguras();
 }
 
 void TfrmLancamentos::mostraFiguras()
@@ -576,19 +609,24 @@ void TfrmLancamentos::mostraFiguras()
 void TfrmLancamentos::saiuDe(QWidget* control, const QString& field)
 {
     Q_UNUSED(field);
-    const auto em = [control](const auto& lista) {
-        return std::find(lista.begin(), lista.end(), control) != lista.end();
+    // Position of the control in a row of edits; -1 when it is not there.
+    const auto pos = [control](const auto& lista) {
+        const auto it = std::find(lista.begin(), lista.end(), control);
+        return it == lista.end() ? -1 : int(it - lista.begin());
     };
-    if (em(txtTanqueA) || em(txtFechamento) || em(txtAbertura) || em(txtAfericoes)) {
+    const int linha = std::max({pos(txtFechamento), pos(txtAbertura), pos(txtAfericoes)});
+    if (linha >= 0) {
         Calcula();
-    } else if (em(txtTanqueF)) {
+        ConfirmaVendaNegativa(linha, false);
+    } else if (pos(txtTanqueA) >= 0 || control == txtPrecoA || control == txtPrecoB) {
+        Calcula();
+    } else if (pos(txtTanqueF) >= 0) {
         Fechamento();
-    } else if (em(txtVolRec)) {
-        VerificaRecebimento(int(std::find(txtVolRec.begin(), txtVolRec.end(), control) - txtVolRec.begin()));
-    } else if (em(txtTQ)) {
-        if (!Cancela && !control->hasFocus())
-            ValidaTanqueAbertura(int(std::find(txtTQ.begin(), txtTQ.end(), control) - txtTQ.begin()));
-    } else if (em(txtTanqRec) || em(txtVendasTQ)) {
+    } else if (pos(txtVolRec) >= 0) {
+        VerificaRecebimento(pos(txtVolRec));
+    } else if (pos(txtTQ) >= 0) {
+        if (!Cancela && !control->hasFocus()) ValidaTanqueAbertura(pos(txtTQ));
+    } else if (pos(txtTanqRec) >= 0 || pos(txtVendasTQ) >= 0) {
         if (!Cancela && !control->hasFocus()) ValidaTanqueExiste(static_cast<QLineEdit*>(control));
     } else if (control == cblkPosto) {
         cblkPostoExit();
@@ -605,9 +643,11 @@ void TfrmLancamentos::cblkPostoExit()
 ChaveLancamento TfrmLancamentos::chave() const
 {
     ChaveLancamento c;
-    if (cblkPosto->currentIndex() >= 0) c.posto = cblkPosto->currentData().toLongLong();
-    if (cblkCombustivel->currentIndex() >= 0) c.combustivel = cblkCombustivel->currentData().toInt();
-    c.data = QDate::fromString(txtData->text(), QStringLiteral("dd/MM/yyyy"));
+    const LinhaMovimento linha = LeLinhaMovimento(*m_tb);
+    c.posto = linha.posto;
+    c.combustivel = linha.combustivel;
+    c.data = linha.data;
+    c.codigo = linha.codigo;
     return c;
 }
 
@@ -619,6 +659,9 @@ void TfrmLancamentos::cblkCombustivelExit()
         cblkCombustivel->setFocus();
         return;
     }
+    // Only a new day starts from the previous one: a stored day keeps what
+    // it holds when it is corrected.
+    if (m_tb->state() != sql::DatasetState::Insert) return;
     const PrecosDoDia precos = PrecosAnteriores(dmPrincipal()->Banco(), chave());
     for (int k = 0; k < kTanques; ++k)
         ValidaTanqueAbertura(k);
@@ -639,7 +682,7 @@ void TfrmLancamentos::ValidaTanqueAbertura(int k)
         txtTQ[k]->setFocus();
         return;
     }
-    CarregaDiaAnterior(tanque, coluna("Tanque_A", k));
+    if (m_tb->state() == sql::DatasetState::Insert) CarregaDiaAnterior(tanque, coluna("Tanque_A", k));
 }
 
 void TfrmLancamentos::CarregaDiaAnterior(double tanque, const QString& colunaAbertura)
@@ -674,6 +717,23 @@ void TfrmLancamentos::VerificaRecebimento(int i)
     txtTanqRec[i]->setFocus();
 }
 
+bool TfrmLancamentos::ConfirmaVendaNegativa(int i, bool mesmoSemFechamento)
+{
+    const LinhaMovimento linha = LeLinhaMovimento(*m_tb);
+    const std::optional<VendaNegativa> negativa = VendaNegativaDaLinha(linha, i);
+    if (!negativa || m_vendaConfirmada[i] == negativa->venda) return true;
+    // While the day is typed, a line whose closing meter is still empty is
+    // only a line not reached yet.
+    if (!mesmoSemFechamento && !linha.fechamento[i]) return true;
+    if (showMessage(PerguntaVendaNegativa(linha, *negativa), QStringLiteral("Confirmação"),
+                    MessageIcon::Warning, Yes | No, No) == Yes) {
+        m_vendaConfirmada[i] = negativa->venda;
+        return true;
+    }
+    vaiPara(tsVendido, txtFechamento[i]);
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // Tool bar.
 
@@ -687,6 +747,8 @@ void TfrmLancamentos::btIncluirClick()
     pcLancamentos->setCurrentWidget(tsAbertura);
     m_tb->append();
     Cancela = false;
+    m_preenchido = {};
+    m_vendaConfirmada = {};
     for (int k = 0; k < kTanques; ++k)
         m_tb->field(coluna("TQ", k)).setValue(k + 1);
     if (!posto.isNull()) m_tb->field(QStringLiteral("Posto")).setValue(posto);
@@ -700,8 +762,11 @@ void TfrmLancamentos::btIncluirClick()
 void TfrmLancamentos::btAlterarClick()
 {
     pcLancamentos->setCurrentWidget(tsAbertura);
+    m_chaveOriginal = chave();
     m_tb->edit();
     Cancela = false;
+    m_preenchido = {};
+    m_vendaConfirmada = {};
     cblkPosto->setFocus();
 }
 
@@ -711,6 +776,11 @@ void TfrmLancamentos::btExcluirClick()
                     QStringLiteral("Exclusão de Lançamentos"), MessageIcon::Information, Yes | No) != Yes)
         return;
     m_tb->remove();
+    // The row now shown has its own figures; with none left there are none.
+    if (m_tb->isEmpty())
+        limpaFiguras();
+    else
+        Calcula();
     showMessage(QStringLiteral("Execute o reprocessamento para atualizar o Valor Acumulado no MES!"),
                 QStringLiteral("Aviso"), MessageIcon::Information);
 }
@@ -746,17 +816,56 @@ void TfrmLancamentos::btGravaClick()
         cblkCombustivel->showPopup();
         return;
     }
-    // Leaving the control being edited runs its checks and figures now, so
-    // that the accumulated value stored is the one of the row as it is saved
-    // (taken before, it would miss what the last field changed).
+    // Leaving the control being edited runs its checks and figures now; a
+    // check that keeps the keyboard where it sent it stops the save.
     txtPrecoA->setFocus();
-    if (!editando()) return;
-    m_tb->field(QStringLiteral("Valor_Acumulado")).setValue(ConverteNumero(lblValorAcum->text()));
-    m_binder->commitAll();
-    AplicaValores(AjustesDeGravacao(LeLinhaMovimento(*m_tb)), *m_tb);
+    if (!editando() || focusWidget() != txtPrecoA) return;
+    try {
+        m_binder->commitAll();
+    } catch (const InvalidInput& e) {
+        reportInvalidInput(e);
+        return;
+    }
+    if (!dadosDoDiaAceitos()) return;
+    ValorAcumuladoBanco fonte(dmPrincipal()->Banco());
+    const Gravacao g = PreparaGravacao(LeLinhaMovimento(*m_tb), EstadoDe(*m_tb), fonte, m_preenchido);
+    if (g.erro) {
+        showMessage(*g.erro, kAtencao, MessageIcon::Warning);
+        vaiParaCampo(g.campo);
+        return;
+    }
+    AplicaValores(g.valores, *m_tb);
     m_tb->post();
     pcLancamentos->setCurrentWidget(tsAbertura);
     Calcula();
+}
+
+bool TfrmLancamentos::dadosDoDiaAceitos()
+{
+    const ChaveLancamento c = chave();
+    const bool mesmoDia = m_tb->state() == sql::DatasetState::Edit && c.posto == m_chaveOriginal.posto &&
+                          c.combustivel == m_chaveOriginal.combustivel && c.data == m_chaveOriginal.data;
+    // A day already stored twice (older versions allowed it) can still be corrected.
+    if (!mesmoDia && OutroLancamentoDoDia(dmPrincipal()->Banco(), c)) {
+        showMessage(MensagemDiaRepetido(cblkPosto->currentText(), cblkCombustivel->currentText(), c.data),
+                    kAtencao, MessageIcon::Warning);
+        txtData->setFocus(Qt::TabFocusReason);
+        txtData->selectAll();
+        return false;
+    }
+    for (int i = 0; i < kBicos; ++i)
+        if (!ConfirmaVendaNegativa(i, true)) return false;
+    return true;
+}
+
+void TfrmLancamentos::vaiParaCampo(const QString& coluna)
+{
+    QWidget* controle = coluna.isEmpty() ? nullptr : m_binder->controlOf(coluna);
+    if (!controle) return;
+    QWidget* pagina = nullptr;
+    for (QWidget* p : {tsAbertura, tsRecebido, tsVendido, tsFechamento, tsObservacoes})
+        if (p->isAncestorOf(controle)) pagina = p;
+    vaiPara(pagina, controle);
 }
 
 void TfrmLancamentos::btCancelaClick()
@@ -808,14 +917,17 @@ void TfrmLancamentos::closeEvent(QCloseEvent* event)
 // ---------------------------------------------------------------------------
 // Keyboard.
 
-void TfrmLancamentos::vaiPara(QWidget* pagina, QWidget* controle)
+void TfrmLancamentos::vaiPara(QWidget* pagina, QWidget* controle, Qt::FocusReason motivo)
 {
     // Leave the control first, with its checks, while its page is still
     // shown; a check that sent the user back to some control wins.
     pcLancamentos->setFocus();
     if (!pcLancamentos->hasFocus() && isActiveWindow()) return;
     if (pagina) pcLancamentos->setCurrentWidget(pagina);
-    controle->setFocus();
+    // As Tab does: the whole text is selected, so typing replaces it, also
+    // when the window is not yet active again after a message box.
+    controle->setFocus(motivo);
+    if (auto* e = qobject_cast<QLineEdit*>(controle)) e->selectAll();
 }
 
 bool TfrmLancamentos::teclaEnter(QWidget* w)
@@ -829,7 +941,7 @@ bool TfrmLancamentos::teclaEnter(QWidget* w)
     else if (w == txtAfericoes[kBicos - 1])
         vaiPara(tsFechamento, txtTanqueF[0]);
     else if (w == txtTanqueF[kTanques - 1]) {
-        if (btGrava->isEnabled()) btGrava->click();
+        if (botoes.btGrava->isEnabled()) botoes.btGrava->click();
     } else if (qobject_cast<QLineEdit*>(w) || w == cblkPosto || w == cblkCombustivel ||
                std::find(cblkVendasPr.begin(), cblkVendasPr.end(), w) != cblkVendasPr.end())
         focusNextPrevChild(true);
@@ -841,13 +953,13 @@ bool TfrmLancamentos::teclaEnter(QWidget* w)
 bool TfrmLancamentos::teclaAcima(QWidget* w)
 {
     if (w == txtTQ[0])
-        vaiPara(nullptr, txtPrecoB);
+        vaiPara(nullptr, txtPrecoB, Qt::BacktabFocusReason);
     else if (w == txtNF[0])
-        vaiPara(tsAbertura, txtTanqueA[kTanques - 1]);
+        vaiPara(tsAbertura, txtTanqueA[kTanques - 1], Qt::BacktabFocusReason);
     else if (w == txtVendasTQ[0])
-        vaiPara(tsRecebido, txtVolRec[kNotas - 1]);
+        vaiPara(tsRecebido, txtVolRec[kNotas - 1], Qt::BacktabFocusReason);
     else if (w == txtTanqueF[0])
-        vaiPara(tsVendido, txtAfericoes[kBicos - 1]);
+        vaiPara(tsVendido, txtAfericoes[kBicos - 1], Qt::BacktabFocusReason);
     else if (w == txtPrecoA || w == txtPrecoB ||
              (qobject_cast<QLineEdit*>(w) && pcLancamentos->isAncestorOf(w)))
         focusNextPrevChild(false);

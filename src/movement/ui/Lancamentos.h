@@ -6,6 +6,7 @@
 
 #include "movement/Calculos.h"
 #include "movement/LancamentoDia.h"
+#include "widgets/BarraCadastro.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,7 +25,6 @@ class Dataset;
 
 namespace rzt::ui {
 
-class BarraCadastro;
 class FieldBinder;
 
 class TfrmLancamentos : public QWidget
@@ -73,6 +73,10 @@ public:
     void CarregaDiaAnterior(double tanque, const QString& colunaAbertura);
     // Leaving the volume of invoice i (0-based).
     void VerificaRecebimento(int i);
+    // Nozzle line i (0-based) selling less than nothing: asks once for the
+    // meters as they stand; false when the user wants to correct them (the
+    // closing meter then has the keyboard).
+    bool ConfirmaVendaNegativa(int i, bool mesmoSemFechamento);
 
     // Header.
     QComboBox* cblkPosto = nullptr;
@@ -126,20 +130,11 @@ public:
     // "Observações".
     QPlainTextEdit* memObservacoes = nullptr;
 
-    QToolButton* btIncluir = nullptr;
-    QToolButton* btAlterar = nullptr;
-    QToolButton* btExcluir = nullptr;
-    QToolButton* btProcura = nullptr;
-    QToolButton* btGrava = nullptr;
-    QToolButton* btCancela = nullptr;
-    QToolButton* btPrimeiro = nullptr;
-    QToolButton* btAnterior = nullptr;
-    QToolButton* btProximo = nullptr;
-    QToolButton* btUltimo = nullptr;
-    QToolButton* btRetorna = nullptr;
+    BotoesCadastro botoes;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -155,6 +150,13 @@ private:
 
     bool editando() const;
     void atualizaBotoes();
+    // While browsing the window itself holds the keyboard, so that the Alt
+    // keys of the tool bar work at once.
+    void seguraOTeclado();
+    void limpaFiguras();
+    // The checks of Grava that name a field at fault; false: the save stops.
+    bool dadosDoDiaAceitos();
+    void vaiParaCampo(const QString& coluna);
     BarraCadastro* m_barra = nullptr;
     void atualizaCampoCombustivel();
     void mostraFiguras();
@@ -164,11 +166,17 @@ private:
     void saiuDe(QWidget* control, const QString& field);
     bool teclaEnter(QWidget* w);
     bool teclaAcima(QWidget* w);
-    void vaiPara(QWidget* pagina, QWidget* controle);
+    void vaiPara(QWidget* pagina, QWidget* controle, Qt::FocusReason motivo = Qt::TabFocusReason);
 
     sql::Dataset* m_tb = nullptr;
     FieldBinder* m_binder = nullptr;
     FigurasMovimento m_figuras;
+    // What the last recomputation pre-filled as measured closing stocks.
+    Preenchimento m_preenchido{};
+    // Per nozzle line, the negative sale the user confirmed.
+    std::array<std::optional<double>, kBicos> m_vendaConfirmada{};
+    // Station, fuel and day of the row when Alterar started.
+    ChaveLancamento m_chaveOriginal;
     QString m_campoCombustivel;
     QWidget* m_cabecalho = nullptr;
 };

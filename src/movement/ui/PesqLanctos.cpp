@@ -1,10 +1,11 @@
 #include "movement/ui/PesqLanctos.h"
 
 #include "core/Messages.h"
-#include "widgets/Application.h"
 #include "data/DataModule.h"
 #include "movement/PesquisaLancamentos.h"
 #include "sql/Dataset.h"
+#include "widgets/Application.h"
+#include "widgets/BarraPesquisa.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -151,26 +152,11 @@ TfrmPesqLanctos::TfrmPesqLanctos(QWidget* parent) : QDialog(parent)
     m_qrPesq->setObjectName(QStringLiteral("qrPesq"));
 
     auto* raiz = new QVBoxLayout(this);
-    auto* barra = new QHBoxLayout;
-    const auto botao = [this, barra](QToolButton*& b, const char* nome, const QString& texto,
-                                     QStyle::StandardPixmap icone) {
-        b = new QToolButton;
-        b->setObjectName(QLatin1String(nome));
-        b->setText(texto);
-        b->setIcon(style()->standardIcon(icone));
-        b->setIconSize(QSize(24, 24));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setAutoRaise(true);
-        b->setMinimumWidth(70);
-        b->setFocusPolicy(Qt::NoFocus);
-        barra->addWidget(b);
-    };
-    botao(btPesquisar, "btPesquisar", QStringLiteral("&Pesquisar"), QStyle::SP_FileDialogContentsView);
-    botao(btFechar, "btFechar", QStringLiteral("&Fechar"), QStyle::SP_DialogCloseButton);
-    barra->addStretch();
-    raiz->addLayout(barra);
-    connect(btPesquisar, &QToolButton::clicked, this, [this] { guarded([this] { btPesquisarClick(); }); });
-    connect(btFechar, &QToolButton::clicked, this, &TfrmPesqLanctos::reject);
+    auto* barra = new BarraPesquisa(
+        this, [this] { btPesquisarClick(); }, [this] { reject(); });
+    btPesquisar = barra->btPesquisar;
+    btFechar = barra->btFechar;
+    raiz->addWidget(barra);
 
     auto* criterios = new QGridLayout;
     cblkPosto = new QComboBox;
@@ -214,11 +200,7 @@ TfrmPesqLanctos::TfrmPesqLanctos(QWidget* parent) : QDialog(parent)
     criterios->setColumnStretch(3, 1);
     raiz->addLayout(criterios);
 
-    auto* dica =
-        new QLabel(QStringLiteral("Dica: Clique duas vezes com o mouse sobre o  Posto desejado ou tecle "
-                                  "ENTER para ir para o registro desejado."));
-    dica->setObjectName(QStringLiteral("lblDica"));
-    raiz->addWidget(dica);
+    raiz->addWidget(novaDicaPesquisa(this));
 
     grdPesq = new QTableView;
     grdPesq->setObjectName(QStringLiteral("grdPesq"));

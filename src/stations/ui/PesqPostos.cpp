@@ -1,11 +1,12 @@
 #include "stations/ui/PesqPostos.h"
 
 #include "core/Messages.h"
-#include "widgets/Application.h"
 #include "data/DataModule.h"
 #include "sql/Dataset.h"
 #include "stations/CadastroPostos.h"
 #include "stations/PesquisaPostos.h"
+#include "widgets/Application.h"
+#include "widgets/BarraPesquisa.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -72,20 +73,6 @@ QVariant ModeloPesqPostos::headerData(int section, Qt::Orientation orientation, 
 
 namespace {
 
-QToolButton* botao(QWidget* pai, const char* nome, const QString& texto, QStyle::StandardPixmap icone)
-{
-    auto* b = new QToolButton(pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setText(texto);
-    b->setIcon(pai->style()->standardIcon(icone));
-    b->setIconSize(QSize(24, 24));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumWidth(64);
-    return b;
-}
-
 // Widths of the result columns, in characters.
 constexpr int kLargurasResultado[] = {6, 30, 28, 18, 9, 13, 18, 18, 14, 10, 12, 3, 25, 12, 25, 14};
 
@@ -98,17 +85,10 @@ TfrmPesqPostos::TfrmPesqPostos(QWidget* parent) : QDialog(parent)
     setModal(true);
     m_qrPesq = std::make_unique<sql::Dataset>(dmPrincipal()->Banco());
 
-    auto* barra = new QFrame(this);
-    barra->setFrameShape(QFrame::StyledPanel);
-    auto* botoes = new QHBoxLayout(barra);
-    botoes->setContentsMargins(2, 2, 2, 2);
-    btPesquisar = botao(this, "btPesquisar", QStringLiteral("&Pesquisar"), QStyle::SP_FileDialogContentsView);
-    btFechar = botao(this, "btFechar", QStringLiteral("&Fechar"), QStyle::SP_DialogCloseButton);
-    botoes->addWidget(btPesquisar);
-    botoes->addStretch(1);
-    botoes->addWidget(btFechar);
-    connect(btPesquisar, &QToolButton::clicked, this, [this] { guarded([this] { btPesquisarClick(); }); });
-    connect(btFechar, &QToolButton::clicked, this, [this] { guarded([this] { btFecharClick(); }); });
+    auto* barra = new BarraPesquisa(
+        this, [this] { btPesquisarClick(); }, [this] { btFecharClick(); });
+    btPesquisar = barra->btPesquisar;
+    btFechar = barra->btFechar;
 
     auto* painel = new QFrame(this);
     painel->setFrameShape(QFrame::StyledPanel);
@@ -141,15 +121,7 @@ TfrmPesqPostos::TfrmPesqPostos(QWidget* parent) : QDialog(parent)
         grade->setRowMinimumHeight(linha + 1, campo->sizeHint().height() + 4);
     }
 
-    lblDica =
-        new QLabel(QStringLiteral("Dica: Clique duas vezes com o mouse sobre o  Posto desejado ou tecle "
-                                  "ENTER para ir para o registro desejado."),
-                   this);
-    lblDica->setObjectName(QStringLiteral("lblDica"));
-    lblDica->setContentsMargins(4, 0, 0, 0);
-    QPalette azul = lblDica->palette();
-    azul.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    lblDica->setPalette(azul);
+    lblDica = novaDicaPesquisa(this);
 
     m_modelo = new ModeloPesqPostos(this);
     grdPesq = new QTableView(this);

@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace rzt::ui {
 
@@ -105,35 +107,17 @@ void TfrmPostos::montaTela()
     BarraCadastro::Dicas dicas;
     dicas.grava = QStringLiteral("Salva as alterações");
     dicas.cancela = QStringLiteral("Cancela as alterações");
-    auto* barra = new BarraCadastro(dicas, this);
+    BarraCadastro::Acoes acoes;
+    BarraCadastro::ligaEdicao(acoes, this);
+    acoes.primeiro = [this] { m_tbPostos->first(); };
+    acoes.anterior = [this] { m_tbPostos->prior(); };
+    acoes.proximo = [this] { m_tbPostos->next(); };
+    acoes.ultimo = [this] { m_tbPostos->last(); };
+    acoes.retorna = [this] { close(); };
+    auto* barra = new BarraCadastro(dicas, acoes, this);
     barra->setFrameShape(QFrame::StyledPanel);
     m_barra = barra;
-    btIncluir = barra->btIncluir;
-    btAlterar = barra->btAlterar;
-    btExcluir = barra->btExcluir;
-    btProcura = barra->btProcura;
-    btGrava = barra->btGrava;
-    btCancela = barra->btCancela;
-    btPrimeiro = barra->btPrimeiro;
-    btAnterior = barra->btAnterior;
-    btProximo = barra->btProximo;
-    btUltimo = barra->btUltimo;
-    btRetorna = barra->btRetorna;
-
-    auto handler = [this](void (TfrmPostos::*f)()) {
-        return [this, f] { guarded([this, f] { (this->*f)(); }); };
-    };
-    connect(btIncluir, &QToolButton::clicked, this, handler(&TfrmPostos::btIncluirClick));
-    connect(btAlterar, &QToolButton::clicked, this, handler(&TfrmPostos::btAlterarClick));
-    connect(btExcluir, &QToolButton::clicked, this, handler(&TfrmPostos::btExcluirClick));
-    connect(btProcura, &QToolButton::clicked, this, handler(&TfrmPostos::btProcuraClick));
-    connect(btGrava, &QToolButton::clicked, this, handler(&TfrmPostos::btGravaClick));
-    connect(btCancela, &QToolButton::clicked, this, handler(&TfrmPostos::btCancelaClick));
-    connect(btPrimeiro, &QToolButton::clicked, this, [this] { guarded([this] { m_tbPostos->first(); }); });
-    connect(btAnterior, &QToolButton::clicked, this, [this] { guarded([this] { m_tbPostos->prior(); }); });
-    connect(btProximo, &QToolButton::clicked, this, [this] { guarded([this] { m_tbPostos->next(); }); });
-    connect(btUltimo, &QToolButton::clicked, this, [this] { guarded([this] { m_tbPostos->last(); }); });
-    connect(btRetorna, &QToolButton::clicked, this, [this] { close(); });
+    botoes = barra->botoes();
 
     auto* painel = new QFrame(this);
     plCadastro = painel;
@@ -146,8 +130,8 @@ void TfrmPostos::montaTela()
         leitura.setColor(QPalette::Disabled, papel, leitura.color(QPalette::Active, papel));
     painel->setPalette(leitura);
     auto* corpo = new QVBoxLayout(painel);
-    corpo->setContentsMargins(8, 6, 8, 8);
-    corpo->setSpacing(4);
+    corpo->setContentsMargins(8, 4, 8, 4);
+    corpo->setSpacing(2);
 
     const int letra = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     auto edit = [&](const char* nome, int caracteres = 0) {
@@ -235,10 +219,13 @@ void TfrmPostos::montaTela()
     linha({{"Responsável pela Empresa", txtContribuinte}, {"CPF", txtCPF}}, true);
     linha({{"E-mail", txtEmail}, {"Contabilista", txtContabilista}, {"C.R.C.", txtCRC}}, true);
 
-    auto* perfil = new QGroupBox(QStringLiteral("Perfil de apresentação do SPED-FISCAL"), painel);
+    // The title beside the four choices, in one row, so that the window
+    // fits a 1366 x 768 screen below the main window's menu and tool bar.
+    auto* perfil = new QFrame(painel);
     perfil->setObjectName(QStringLiteral("grpPerfil"));
     auto* radios = new QHBoxLayout(perfil);
-    radios->setContentsMargins(8, 2, 8, 4);
+    radios->setContentsMargins(0, 2, 0, 2);
+    radios->addWidget(new QLabel(QStringLiteral("Perfil de apresentação do SPED-FISCAL:"), perfil));
     rbPerfilA = new QRadioButton(QStringLiteral("Perfil A"), perfil);
     rbPerfilB = new QRadioButton(QStringLiteral("Perfil B"), perfil);
     rbPerfilC = new QRadioButton(QStringLiteral("Perfil C"), perfil);
@@ -340,9 +327,7 @@ void TfrmPostos::MontaGrade()
     GradeCombustiveis& g = *grdCombustiveis;
     g.setColumnCount(kColunasGrade);
     g.setRowCount(kLinhasGrade);
-    const auto larguras = LargurasGrade(cbEstado->currentText());
-    for (int i = 0; i < kColunasGrade; ++i)
-        g.setColumnWidth(i, larguras[i]);
+    auto larguras = LargurasGrade(cbEstado->currentText());
     const QStringList titulos = TitulosGrade();
     for (int i = 0; i < kColunasGrade; ++i)
         g.setCelula(i, 0, titulos[i]);
@@ -353,6 +338,17 @@ void TfrmPostos::MontaGrade()
     const QStringList descricoes = DescricoesGrade(dm);
     for (int r = 1; r < kLinhasGrade; ++r)
         g.setCelula(0, r, descricoes.value(r - 1));
+    // The descriptions are drawn whole: where the font needs more than the
+    // description column has, the distributor column gives it up.
+    const QFontMetrics fm(fonteCelulasGrade(g.font()));
+    int maior = 0;
+    for (const QString& d : descricoes)
+        maior = std::max(maior, fm.horizontalAdvance(d) + 6);
+    const int falta = std::clamp(maior - larguras[0], 0, larguras[2] - 120);
+    larguras[0] += falta;
+    larguras[2] -= falta;
+    for (int i = 0; i < kColunasGrade; ++i)
+        g.setColumnWidth(i, larguras[i]);
 }
 
 void TfrmPostos::CarregaGrade()

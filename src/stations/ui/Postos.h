@@ -4,6 +4,7 @@
 // edits and, per fuel, capacity and distributor in a grid.
 
 #include "stations/CadastroPostos.h"
+#include "widgets/BarraCadastro.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,7 +13,6 @@
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
-class QToolButton;
 
 namespace rzt::sql {
 class Dataset;
@@ -20,7 +20,6 @@ class Dataset;
 
 namespace rzt::ui {
 
-class BarraCadastro;
 class FieldBinder;
 class GradeCombustiveis;
 
@@ -61,17 +60,7 @@ public:
     QRadioButton* rbDesobrigado = nullptr;
     GradeCombustiveis* grdCombustiveis = nullptr;
 
-    QToolButton* btIncluir = nullptr;
-    QToolButton* btAlterar = nullptr;
-    QToolButton* btExcluir = nullptr;
-    QToolButton* btProcura = nullptr;
-    QToolButton* btGrava = nullptr;
-    QToolButton* btCancela = nullptr;
-    QToolButton* btPrimeiro = nullptr;
-    QToolButton* btAnterior = nullptr;
-    QToolButton* btProximo = nullptr;
-    QToolButton* btUltimo = nullptr;
-    QToolButton* btRetorna = nullptr;
+    BotoesCadastro botoes;
 
     // Cancela and Testa: see ChecagemDocumentos.
     const ChecagemDocumentos& checagem() const { return m_checagem; }

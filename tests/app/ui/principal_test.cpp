@@ -1,13 +1,16 @@
+#include "app/ui/Principal.h"
 #include "core/Launcher.h"
 #include "core/Messages.h"
-#include "widgets/AbreForm.h"
-#include "app/ui/Principal.h"
 #include "core/Settings.h"
+#include "maintenance/ui/Backup.h"
+#include "widgets/AbreForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,7 +72,7 @@ private Q_SLOTS:
         QStringList menus;
         for (QAction* a : main->menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, (QStringList{"Arquivo", "Relatórios", "Ferramentas", "Ajuda"}));
+        QCOMPARE(menus, (QStringList{"Ar&quivo", "Re&latórios", "Ferramen&tas", "A&juda"}));
         QCOMPARE(main->action("Calculador1")->shortcut(), QKeySequence(Qt::Key_F9));
         QCOMPARE(main->action("ToolButton2")->text(), QStringLiteral("Imprime Livro"));
         QCOMPARE(main->action("ToolButton2")->toolTip(), QStringLiteral("Impressão do Movimento"));
@@ -85,12 +88,65 @@ private Q_SLOTS:
 
     void toolButtonTriggersItsMenuItem()
     {
+        launches.available = {QStringLiteral("x-www-browser")};
         int triggered = 0;
         connect(main->action("SuporteOnLineviaChat1"), &QAction::triggered, this, [&] { ++triggered; });
         main->action("btnSuporte")->trigger();
         QCOMPARE(triggered, 1);
         QCOMPARE(launches.urls.size(), 1);
         QCOMPARE(launches.urls.first().toString(), QStringLiteral("https://www.veltrano.com.br/chatveltrano/chat.php"));
+    }
+
+    void supportWithoutABrowserSaysSo()
+    {
+        qunsetenv("BROWSER");
+        main->action("btnSuporte")->trigger();
+        QVERIFY(launches.urls.isEmpty());
+        QCOMPARE(messages.requests().size(), 1);
+        QVERIFY(messages.requests().first().text.contains(QStringLiteral("navegador")));
+    }
+
+    // Everything is reachable without a mouse: F10 and an Alt letter on each
+    // menu title; the tool bar's and the backup window's buttons show their
+    // Alt letters and answer to them.
+    void keyboardReachesMenusAndButtons()
+    {
+        TfrmBackup backup(main);
+        QStringList botoes;
+        for (QAction* a : backup.ToolBar1->actions())
+            botoes << qobject_cast<QToolButton*>(backup.ToolBar1->widgetForAction(a))->text();
+        QCOMPARE(botoes, (QStringList{"&Copiar", "&Restaurar", "&Fechar"}));
+        backup.show();
+        backup.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&backup));
+        QTest::keyClick(&backup, Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(!backup.isVisible());
+
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        const auto menuAberto = [this] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            const QString titulo = popup && main->menuBar()->activeAction()
+                                       ? main->menuBar()->activeAction()->text()
+                                       : QString();
+            if (popup) popup->close();
+            return titulo;
+        };
+        QTest::keyClick(main, Qt::Key_F10);
+        QString aberto = menuAberto();
+        QCOMPARE(aberto, QStringLiteral("Ar&quivo"));
+        QTest::keyClick(main, Qt::Key_J, Qt::AltModifier);
+        aberto = menuAberto();
+        QCOMPARE(aberto, QStringLiteral("A&juda"));
+        // No title takes a letter of the register windows' tool bars.
+        for (QAction* a : main->menuBar()->actions()) {
+            const QChar letra = QKeySequence::mnemonic(a->text()).toString().back();
+            QVERIFY2(!QStringLiteral("IAEPGCONMUFRS").contains(letra), qPrintable(a->text()));
+        }
+        auto* sair =
+            qobject_cast<QToolButton*>(main->toolBar()->widgetForAction(main->action("ToolButton4")));
+        QVERIFY(sair);
+        QCOMPARE(sair->text(), QStringLiteral("&Sair"));
     }
 
     void abreFormKeepsOneInstanceAndRestoresIt()

@@ -1,14 +1,16 @@
+#include "app/ui/Principal.h"
 #include "core/Launcher.h"
 #include "core/Messages.h"
-#include "widgets/Dialogs.h"
-#include "app/ui/Principal.h"
-#include "data/DataModule.h"
 #include "core/Settings.h"
+#include "data/DataModule.h"
 #include "data/ui/ConfigBD.h"
-#include "maintenance/archive/BackupFile.h"
+#include "maintenance/Arquivos.h"
 #include "maintenance/Floppy.h"
+#include "maintenance/archive/BackupFile.h"
 #include "maintenance/ui/Backup.h"
+#include "support/BancoAntigo.h"
 #include "support/TestDatabase.h"
+#include "widgets/Dialogs.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,34 +27,13 @@
 
 using namespace rzt;
 using namespace rzt::ui;
-using rzt::test::TestDatabase;
+using namespace rzt::test;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QStringList files(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QStringList stations(const QString& databasePath)
-{
-    sql::Database db;
-    db.open(databasePath, Settings::databasePassword());
-    return TestDatabase::rows(db, "SELECT Nome FROM RZT ORDER BY Codigo");
 }
 
 // Records and answers like RecordingMessageSink, and lets a test look at the
@@ -113,10 +94,7 @@ private Q_SLOTS:
         grande = std::make_unique<TestDatabase>();
         grande->addStation("Posto Grande");
         // The database is encrypted: these rows do not shrink in the archive.
-        grande->db().executeNative("CREATE TABLE Enchimento (t BLOB)");
-        grande->db().executeNative(
-            "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 6400) "
-            "INSERT INTO Enchimento SELECT randomblob(400) FROM c");
+        addFiller(grande->db(), 6400);
         grande->db().close();
         QVERIFY(QFileInfo(grande->path()).size() > 2 * (FloppyVolumeSize - 16484));
     }
@@ -259,7 +237,7 @@ private Q_SLOTS:
     void overwriteIsAskedFirst()
     {
         const QString folder = dir.filePath("sobrescrever");
-        write(folder + "/RZT.bkp", "backup antigo");
+        QVERIFY(writeFile(folder + "/RZT.bkp", "backup antigo"));
         TfrmBackup w;
         w.Caminho = banco->folder();
 
@@ -403,7 +381,7 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), (QStringList{kRestoreQuestion, "Restauração efetuada com Sucesso!"}));
         QCOMPARE(messages.requests()[0].title, QStringLiteral("Atenção"));
         QCOMPARE(messages.requests()[1].title, QStringLiteral("RZT"));
-        QCOMPARE(stations(banco->path()), QStringList{"Posto Restaurado"});
+        QCOMPARE(stationNames(banco->path()), QStringList{"Posto Restaurado"});
         QCOMPARE(files(banco->folder()), QStringList{"Dados.mdb"});
         // Opened by the main window, it stays open for more work.
         QVERIFY(w.isVisible());
@@ -443,11 +421,11 @@ private Q_SLOTS:
         if (archive == "db" && inside.isEmpty()) {
             QVERIFY(!archiveOf("Posto Restaurado", folder).isEmpty());
         } else if (archive == "db") {
-            write(folder + "/origem/dados.mdb", inside);
+            QVERIFY(writeFile(folder + "/origem/dados.mdb", inside));
             TBackupFile writer;
             QVERIFY(writer.Backup({folder + "/origem/dados.mdb"}, folder + "/RZT.bkp"));
         } else if (!archive.isEmpty()) {
-            write(folder + "/RZT.bkp", archive);
+            QVERIFY(writeFile(folder + "/RZT.bkp", archive));
         }
         const QByteArray before = readAll(banco->path());
 
@@ -493,7 +471,7 @@ private Q_SLOTS:
         QCOMPARE(offered, QCoreApplication::applicationDirPath() + "/");
         QVERIFY(!copiaVisible);
         QVERIFY(frmBackup.isNull());
-        QCOMPARE(stations(programa.filePath("Dados.mdb")), QStringList{"Posto da Configuração"});
+        QCOMPARE(stationNames(programa.filePath("Dados.mdb")), QStringList{"Posto da Configuração"});
         // The folder goes on as if typed and confirmed.
         QCOMPARE(config.result(), int(QDialog::Accepted));
         QCOMPARE(Settings::read("Dados", "Banco"), programa.path());
@@ -507,6 +485,72 @@ private Q_SLOTS:
         QCOMPARE(caminho, dir.filePath("nada") + "/");
         QVERIFY(frmBackup.isNull());
         QVERIFY(!QFile::exists(dir.filePath("nada/Dados.mdb")));
+    }
+
+    // A restore from the main window may bring back an older database: it
+    // is opened the way start-up opens it, so the program works on it at once.
+    void restoreFromTheMainWindowOpensLikeStartUp()
+    {
+        const QString folder = dir.filePath("antigo");
+        QDir().mkpath(folder);
+        {
+            TestDatabase antigo(TestDatabase::Content::Empty);
+            test::criaBancoAntigo(antigo.db(), test::Epoca::V752);
+            antigo.db().close();
+            TBackupFile writer;
+            QVERIFY(writer.Backup({antigo.path()}, folder + "/RZT.bkp"));
+        }
+        const auto modulo = banco->dataModule();
+        TdmPrincipal& dm = *modulo;
+        TfrmPrincipal main;
+        pickers.answers << folder;
+        messages.queueAnswer(Yes);
+        QTimer::singleShot(0, this, [] {
+            frmBackup->btRestaura->trigger();
+            frmBackup->ToolButton1->trigger();
+        });
+        main.action("Backup1")->trigger();
+
+        QVERIFY(messages.texts().contains("Restauração efetuada com Sucesso!"));
+        QVERIFY(dm.Banco().isOpen());
+        TestDatabase blank;
+        QCOMPARE(test::estruturaDasTabelas(dm.Banco()), test::estruturaDasTabelas(blank.db()));
+        QCOMPARE(dm.Banco().scalar("SELECT Versao FROM Versao"),
+                 blank.db().scalar("SELECT Versao FROM Versao"));
+        QCOMPARE(dm.Banco().scalar("SELECT Count(*) FROM sqlite_master WHERE name = 'Dados_Data'").toInt(),
+                 1);
+        QVERIFY(dm.qrConfigImp().isActive());
+        QVERIFY(!dm.terminateRequested());
+        QTRY_VERIFY(frmBackup.isNull());
+        dm.fechaBanco();
+    }
+
+    // Whatever a run throws, the window is free again afterwards.
+    void anUnexpectedErrorEndsTheRun_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("copiar") << true;
+        QTest::newRow("restaurar") << false;
+    }
+    void anUnexpectedErrorEndsTheRun()
+    {
+        QFETCH(bool, backup);
+        const QString folder = dir.filePath("inesperado ") + QTest::currentDataTag();
+        QVERIFY(!archiveOf("Posto Restaurado", folder).isEmpty());
+        const QByteArray before = readAll(banco->path());
+        TfrmBackup w;
+        w.Caminho = banco->folder();
+        w.show();
+        w.Backup.OnIdle = [] { throw std::runtime_error("falha inesperada"); };
+        pickers.answers << folder;
+        messages.queueAnswer(Yes);
+        (backup ? w.btCopia : w.btRestaura)->trigger();
+
+        QCOMPARE(messages.texts().last(), QStringLiteral("falha inesperada"));
+        QVERIFY(!w.running());
+        QVERIFY(w.ToolBar1->isEnabled());
+        QCOMPARE(readAll(banco->path()), before);
+        QVERIFY(w.close());
     }
 
     void mainWindowClosesTheDatabaseWhileTheWindowIsOpen()

@@ -1,15 +1,12 @@
 // The movement entry window against a real database: what the user does
 // with the keyboard and the buttons, what is stored and what is asked.
 
-#include "core/Clock.h"
-#include "core/Messages.h"
 #include "app/ui/Principal.h"
-#include "data/DataModule.h"
-#include "core/Settings.h"
 #include "movement/ui/Lancamentos.h"
 #include "movement/ui/PesqLanctos.h"
 #include "sql/Dataset.h"
-#include "support/TestDatabase.h"
+#include "support/AmbienteDeJanela.h"
+#include "support/DiaAnterior.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,10 +17,10 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 
 using namespace rzt;
 using namespace rzt::ui;
@@ -55,21 +52,24 @@ void escolhe(QComboBox* c, qint64 chave, QWidget* proximo)
     foco(proximo);
 }
 
+QString nomeDoFoco()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
 } // namespace
 
 class LancamentosTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir pasta;
-    std::unique_ptr<test::TestDatabase> banco;
-    std::unique_ptr<TdmPrincipal> dm;
-    RecordingMessageSink mensagens;
-    std::unique_ptr<ScopedMessageSink> sink;
-    FixedClock relogio{kHoje};
-    std::unique_ptr<ScopedClock> relogioGuard;
+    std::unique_ptr<test::AmbienteDeJanela> amb;
     qint64 posto = 0;
     QPointer<TfrmLancamentos> frm;
+
+    test::TestDatabase& banco() { return amb->banco(); }
+    RecordingMessageSink& mensagens() { return amb->mensagens; }
+    QStringList textos() const { return amb->textos(); }
 
     TfrmLancamentos* abre()
     {
@@ -81,18 +81,32 @@ class LancamentosTest : public QObject
         return frm;
     }
 
-    QStringList textos() const { return mensagens.texts(); }
+    // Shows the tab that holds the control.
+    void abaDe(QWidget* w)
+    {
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (frm->pcLancamentos->indexOf(p) >= 0) frm->pcLancamentos->setCurrentWidget(p);
+    }
+
+    // Incluir, the station, the day and the fuel: a new day ready to be typed.
+    void novoDia(int combustivel = 1)
+    {
+        frm->botoes.btIncluir->click();
+        escolhe(frm->cblkPosto, posto, frm->txtData);
+        digita(frm->txtData, QStringLiteral("10/05/2023"), frm->cblkCombustivel);
+        escolhe(frm->cblkCombustivel, combustivel, frm->txtPrecoA);
+    }
+
+    QStringList dados(const QString& colunas)
+    {
+        return banco().rows(QStringLiteral("SELECT %1 FROM Dados ORDER BY Codigo").arg(colunas));
+    }
 
 private Q_SLOTS:
     void init()
     {
-        Settings::setFilePath(pasta.filePath(QStringLiteral("RZT.conf")));
-        banco = std::make_unique<test::TestDatabase>();
-        dm = banco->dataModule();
-        mensagens.clear();
-        sink = std::make_unique<ScopedMessageSink>(&mensagens);
-        relogioGuard = std::make_unique<ScopedClock>(&relogio);
-        posto = banco->addStation(QStringLiteral("Posto Central"));
+        amb = std::make_unique<test::AmbienteDeJanela>(kHoje);
+        posto = banco().addStation(QStringLiteral("Posto Central"));
     }
 
     void cleanup()
@@ -101,23 +115,21 @@ private Q_SLOTS:
             if (frm->tbLancamentos().state() != sql::DatasetState::Browse) frm->tbLancamentos().cancel();
             delete frm;
         }
-        relogioGuard.reset();
-        sink.reset();
-        dm.reset();
-        banco.reset();
+        amb.reset();
     }
 
     void barraEEstados()
     {
-        banco->addMovement(posto, 1, kOntem);
-        banco->addMovement(posto, 1, kHoje);
+        banco().addMovement(posto, 1, kOntem);
+        banco().addMovement(posto, 1, kHoje);
         abre();
+        const BotoesCadastro& bt = frm->botoes;
         QCOMPARE(frm->windowTitle(), QStringLiteral("Lançamentos"));
-        QCOMPARE(frm->btIncluir->text(), QStringLiteral("&Incluir"));
-        QCOMPARE(frm->btIncluir->toolTip(), QStringLiteral("Inclui um novo lançamento"));
-        QCOMPARE(frm->btProximo->text(), QStringLiteral("Próxi&mo"));
-        QCOMPARE(frm->btRetorna->text(), QStringLiteral("&Fechar"));
-        QCOMPARE(frm->btProcura->toolTip(), QString());
+        QCOMPARE(bt.btIncluir->text(), QStringLiteral("&Incluir"));
+        QCOMPARE(bt.btIncluir->toolTip(), QStringLiteral("Inclui um novo lançamento"));
+        QCOMPARE(bt.btProximo->text(), QStringLiteral("Próxi&mo"));
+        QCOMPARE(bt.btRetorna->text(), QStringLiteral("&Fechar"));
+        QCOMPARE(bt.btProcura->toolTip(), QString());
         QStringList abas;
         for (int i = 0; i < frm->pcLancamentos->count(); ++i)
             abas << frm->pcLancamentos->tabText(i);
@@ -125,11 +137,11 @@ private Q_SLOTS:
                  (QStringList{"Abertura", "Volume Recebido", "Volume Vendido", "Fechamento", "Observações"}));
 
         // Browsing the first of two rows.
-        const auto habilitados = [this] {
+        const auto habilitados = [&bt, this] {
             QString s;
-            for (QToolButton* b : {frm->btIncluir, frm->btAlterar, frm->btExcluir, frm->btProcura,
-                                   frm->btGrava, frm->btCancela, frm->btPrimeiro, frm->btAnterior,
-                                   frm->btProximo, frm->btUltimo, frm->btRetorna})
+            for (QToolButton* b :
+                 {bt.btIncluir, bt.btAlterar, bt.btExcluir, bt.btProcura, bt.btGrava, bt.btCancela,
+                  bt.btPrimeiro, bt.btAnterior, bt.btProximo, bt.btUltimo, bt.btRetorna})
                 s += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
             s += frm->tsAbertura->isEnabled() && frm->cblkPosto->isEnabled() ? QLatin1Char('1')
                                                                              : QLatin1Char('0');
@@ -139,18 +151,18 @@ private Q_SLOTS:
         QTest::keyClick(frm, Qt::Key_U, Qt::AltModifier); // Último
         QCOMPARE(frm->tbLancamentos().value("Data").toDate(), kHoje);
         QCOMPARE(habilitados(), QStringLiteral("111100110010"));
-        frm->btAlterar->click();
+        bt.btAlterar->click();
         QCOMPARE(habilitados(), QStringLiteral("000011000001"));
         QVERIFY(frm->cblkPosto->hasFocus());
 
         // Closing while editing is refused.
         QVERIFY(!frm->close());
         QCOMPARE(textos(), QStringList{"É necessário salvar o Lançamento antes de fechar!!"});
-        QCOMPARE(mensagens.requests().first().icon, MessageIcon::Warning);
-        frm->btCancela->click();
+        QCOMPARE(mensagens().requests().first().icon, MessageIcon::Warning);
+        bt.btCancela->click();
         QCOMPARE(habilitados(), QStringLiteral("111100110010"));
         QPointer<TfrmLancamentos> janela = frm;
-        frm->btRetorna->click();
+        bt.btRetorna->click();
         QTRY_VERIFY(janela.isNull());
     }
 
@@ -177,25 +189,49 @@ private Q_SLOTS:
         QTRY_VERIFY(frmLancamentos.isNull());
     }
 
+    // The Alt keys of the tool bar work at once: when the window opens and
+    // after Grava, Cancela and Excluir, without a click or a Tab first.
+    void teclasAltSemMouse()
+    {
+        banco().addMovement(posto, 1, kOntem);
+        TfrmPrincipal principal;
+        principal.show();
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        principal.action("Lancamentos1")->trigger();
+        frm = frmLancamentos.data();
+        const auto alt = [this](Qt::Key letra) {
+            QWidget* foco = QApplication::focusWidget();
+            QVERIFY2(foco && (foco == frm || frm->isAncestorOf(foco) || foco->isAncestorOf(frm)),
+                     qPrintable(QStringLiteral("o teclado está em ") + (foco ? foco->objectName() : "nada")));
+            QTest::keyClick(foco, letra, Qt::AltModifier);
+        };
+        QTRY_VERIFY(QApplication::focusWidget());
+
+        // A mnemonic clicks after a short animation.
+        alt(Qt::Key_I); // Incluir
+        QTRY_COMPARE(frm->tbLancamentos().state(), sql::DatasetState::Insert);
+        alt(Qt::Key_C); // Cancela
+        QTRY_COMPARE(frm->tbLancamentos().state(), sql::DatasetState::Browse);
+        alt(Qt::Key_A); // Alterar
+        QTRY_COMPARE(frm->tbLancamentos().state(), sql::DatasetState::Edit);
+        escolhe(frm->cblkCombustivel, 2, frm->txtPrecoA);
+        alt(Qt::Key_G); // Grava
+        QTRY_COMPARE(frm->tbLancamentos().state(), sql::DatasetState::Browse);
+        QVERIFY(textos().isEmpty());
+        mensagens().queueAnswer(Yes);
+        alt(Qt::Key_E); // Excluir
+        QTRY_COMPARE(dados("Count(*)"), QStringList{"0"});
+        alt(Qt::Key_I);
+        QTRY_COMPARE(frm->tbLancamentos().state(), sql::DatasetState::Insert);
+        frm->botoes.btCancela->click();
+    }
+
     void incluiNoDiaSeguinteTrazODiaAnterior()
     {
-        const qint64 ontem = banco->addMovement(posto, 1, kOntem,
-                                                {{"TQ1", 1},
-                                                 {"TQ2", 2},
-                                                 {"Tanque_F1", 5000},
-                                                 {"Tanque_F2", 300},
-                                                 {"Preco_A", 5.499},
-                                                 {"Preco_B", 5.799},
-                                                 {"Vendas_TQ2", 1},
-                                                 {"Vendas_BQ2", 7},
-                                                 {"Vendas_Pr2", 2},
-                                                 {"Abertura2", 120000},
-                                                 {"Fechamento2", 123456},
-                                                 {"Vendas_TQ3", 1},
-                                                 {"Vendas_BQ3", 8},
-                                                 {"Fechamento3", 0}});
+        const qint64 ontem = test::addDiaAnterior(banco(), posto, 1, kOntem);
         abre();
-        frm->btIncluir->click();
+        frm->botoes.btIncluir->click();
         // Station and date of the row that was current; tanks 1 to 6.
         QCOMPARE(frm->cblkPosto->currentData().toLongLong(), posto);
         QCOMPARE(frm->txtData->text(), QStringLiteral("09/05/2023"));
@@ -207,7 +243,7 @@ private Q_SLOTS:
         escolhe(frm->cblkCombustivel, 1, frm->txtPrecoA);
         QVERIFY(textos().isEmpty());
         QCOMPARE(frm->txtTanqueA[0]->text(), QStringLiteral("5000"));
-        QCOMPARE(frm->txtTanqueA[1]->text(), QStringLiteral("300"));
+        QCOMPARE(frm->txtTanqueA[1]->text(), QStringLiteral("800"));
         QCOMPARE(frm->txtTanqueA[2]->text(), QString());
         QCOMPARE(frm->txtAbertura[1]->text(), QStringLiteral("123456"));
         QCOMPARE(frm->txtVendasTQ[1]->text(), QStringLiteral("1"));
@@ -217,44 +253,94 @@ private Q_SLOTS:
         QCOMPARE(frm->tbLancamentos().value("Preco_A").toDouble(), 5.499);
         QCOMPARE(frm->txtPrecoB->text(), QStringLiteral("5,7990"));
 
-        // The nozzle closes at 123 756: 300 litres sold from tank 1.
+        // The nozzles close at 123 756 and 1 077: 300 litres from each tank.
         digita(frm->txtFechamento[1], QStringLiteral("123756"), frm->txtAbertura[1]);
+        digita(frm->txtFechamento[3], QStringLiteral("1077"), frm->txtAbertura[3]);
         QCOMPARE(frm->lblVendas[1]->text(), QStringLiteral("300"));
         QCOMPARE(frm->txtTQFechaC[0]->text(), QStringLiteral("4700"));
         QCOMPARE(frm->txtTanqueF[0]->text(), QStringLiteral("4700"));
-        QCOMPARE(frm->lblValorVendas->text(), QStringLiteral("1649,70"));
+        QCOMPARE(frm->lblValorVendas->text(), QStringLiteral("3299,40"));
 
-        frm->btGrava->click();
+        frm->botoes.btGrava->click();
         QCOMPARE(frm->tbLancamentos().state(), sql::DatasetState::Browse);
         const qint64 hoje = frm->tbLancamentos().value("Codigo").toLongLong();
         QVERIFY(hoje != ontem);
-        QCOMPARE(banco->rows(
+        QCOMPARE(banco().rows(
                      QStringLiteral("SELECT Data, Tanque_A1, Abertura2, Fechamento2, Vendas_Pr2, "
                                     "Tanque_F1, Estoque_Fech, Valor_Acumulado FROM Dados WHERE Codigo = ") +
                      QString::number(hoje)),
-                 QStringList{"2023-05-10|5000|123456|123756|1|4700|5000|1649.7"});
+                 QStringList{"2023-05-10|5000|123456|123756|1|4700|5200|3299.4"});
+    }
 
-        // Editing again and leaving the fuel list repeats the carry-over.
-        frm->btAlterar->click();
-        digita(frm->txtTanqueA[0], QStringLiteral("4990"), frm->cblkCombustivel);
-        foco(frm->txtPrecoA);
-        QCOMPARE(frm->txtTanqueA[0]->text(), QStringLiteral("4700"));
+    // Correcting a stored day changes what is typed and nothing else: the
+    // day is not carried over again from itself, and its measured closing
+    // stocks stay as they were measured.
+    void corrigirUmDiaGravado()
+    {
+        test::addDiaAnterior(banco(), posto, 1, kOntem);
+        banco().addMovement(posto, 1, kHoje,
+                            {{"TQ1", 1},
+                             {"Tanque_A1", 5000},
+                             {"Vendas_TQ1", 1},
+                             {"Vendas_Pr1", 1},
+                             {"Abertura1", 100},
+                             {"Fechamento1", 400},
+                             {"Preco_A", 5},
+                             {"Tanque_F1", 4690},
+                             {"Estoque_Fech", 4690},
+                             {"Tanque_P1", 10},
+                             {"Valor_Acumulado", 1500}});
+        abre();
+        frm->botoes.btUltimo->click();
+        QCOMPARE(frm->lblPerdas->text(), QStringLiteral("-10"));
+
+        frm->botoes.btAlterar->click();
+        // Enter through the fuel list, as a fast typist goes by.
+        foco(frm->cblkCombustivel);
+        QTest::keyClick(frm->cblkCombustivel, Qt::Key_Return);
+        QCOMPARE(frm->txtTanqueA[0]->text(), QStringLiteral("5000"));
+        QCOMPARE(frm->txtAbertura[0]->text(), QStringLiteral("100"));
+        // Leaving a tank number brings nothing either.
+        digita(frm->txtTQ[0], QStringLiteral("1"), frm->txtTQ[1]);
+        QCOMPARE(frm->txtTanqueA[0]->text(), QStringLiteral("5000"));
+        // An invoice number added, and the meters gone through.
+        abaDe(frm->txtNF[0]);
+        digita(frm->txtNF[0], QStringLiteral("555"), frm->txtDescNF[0]);
+        abaDe(frm->txtAfericoes[0]);
+        foco(frm->txtAfericoes[0]);
+        foco(frm->txtVendasTQ[1]);
+        QCOMPARE(frm->txtTanqueF[0]->text(), QStringLiteral("4690"));
+        frm->botoes.btGrava->click();
+        QVERIFY(textos().isEmpty());
+        QCOMPARE(
+            dados("Data, NF1, Tanque_A1, Abertura1, Tanque_F1, Estoque_Fech, Tanque_P1, Valor_Acumulado"),
+            (QStringList{"2023-05-09|NULL|NULL|NULL|5000|NULL|NULL|NULL",
+                         "2023-05-10|555|5000|100|4690|4690|10|1500"}));
+
+        // A closing stock left empty is still pre-filled with the book stock.
+        frm->botoes.btAlterar->click();
+        abaDe(frm->txtTanqueF[0]);
+        digita(frm->txtTanqueF[0], QString(), frm->txtTanqueF[1]);
+        abaDe(frm->txtAbertura[0]);
+        digita(frm->txtAbertura[0], QStringLiteral("110"), frm->txtAfericoes[0]);
+        QCOMPARE(frm->txtTanqueF[0]->text(), QStringLiteral("4710"));
+        frm->botoes.btCancela->click();
     }
 
     void tanquesRepetidosEInexistentes()
     {
         abre();
-        frm->btIncluir->click();
+        frm->botoes.btIncluir->click();
         escolhe(frm->cblkPosto, posto, frm->txtData);
 
         digita(frm->txtTQ[1], QStringLiteral("1"), frm->txtTQ[2]);
         QCOMPARE(textos(), QStringList{"O Tanque 1 já foi digitado na abertura! Insira um valor válido!"});
-        QCOMPARE(mensagens.requests().last().title, QStringLiteral("Atenção"));
-        QCOMPARE(mensagens.requests().last().icon, MessageIcon::Information);
+        QCOMPARE(mensagens().requests().last().title, QStringLiteral("Atenção"));
+        QCOMPARE(mensagens().requests().last().icon, MessageIcon::Information);
         QVERIFY(frm->tbLancamentos().value("TQ2").isNull());
         QVERIFY(frm->txtTQ[1]->hasFocus());
 
-        mensagens.clear();
+        mensagens().clear();
         frm->pcLancamentos->setCurrentWidget(frm->tsRecebido);
         digita(frm->txtTanqRec[0], QStringLiteral("7"), frm->txtVolRec[0]);
         QCOMPARE(textos(), QStringList{"O Tanque 7 não existe! Insira um valor válido!"});
@@ -265,25 +351,41 @@ private Q_SLOTS:
         digita(frm->txtTanqRec[1], QStringLiteral("3"), frm->txtVolRec[1]);
         QCOMPARE(textos().size(), 1);
 
-        mensagens.clear();
+        mensagens().clear();
         frm->pcLancamentos->setCurrentWidget(frm->tsVendido);
         digita(frm->txtVendasTQ[4], QStringLiteral("12"), frm->txtVendasBQ[4]);
         QCOMPARE(textos(), QStringList{"O Tanque 12 não existe! Insira um valor válido!"});
         QVERIFY(frm->txtVendasTQ[4]->hasFocus());
     }
 
+    // The tank number typed again after the "já foi digitado" box is the one
+    // stored: the read-only copy on the closing tab writes nothing back.
+    void tanqueRedigitadoEGravado()
+    {
+        abre();
+        novoDia();
+        digita(frm->txtTQ[1], QStringLiteral("1"), frm->txtTQ[2]);
+        QCOMPARE(textos().size(), 1);
+        QCOMPARE(frm->txtTQFecha[1]->text(), QString());
+        digita(frm->txtTQ[1], QStringLiteral("2"), frm->txtTQ[2]);
+        QCOMPARE(frm->txtTQFecha[1]->text(), QStringLiteral("2"));
+        frm->botoes.btGrava->click();
+        QCOMPARE(textos().size(), 1);
+        QCOMPARE(dados("TQ1, TQ2, TQ3"), QStringList{"1|2|3"});
+    }
+
     void recebimentoPedeOTanque()
     {
         abre();
-        frm->btIncluir->click();
+        frm->botoes.btIncluir->click();
         frm->pcLancamentos->setCurrentWidget(frm->tsRecebido);
         digita(frm->txtVolRec[0], QStringLiteral("5000"), frm->txtNF[1]);
         QCOMPARE(textos(), QStringList{"É necessário informar o Tanque de descarga."});
-        QCOMPARE(mensagens.requests().last().icon, MessageIcon::Warning);
+        QCOMPARE(mensagens().requests().last().icon, MessageIcon::Warning);
         QVERIFY(frm->txtTanqRec[0]->hasFocus());
         QCOMPARE(frm->lblTotalRecebido->text(), QStringLiteral("0"));
 
-        mensagens.clear();
+        mensagens().clear();
         digita(frm->txtTanqRec[0], QStringLiteral("2"), frm->txtVolRec[0]);
         foco(frm->txtNF[1]);
         QVERIFY(textos().isEmpty());
@@ -297,31 +399,31 @@ private Q_SLOTS:
     void gravaVerificaEAjusta()
     {
         abre();
-        frm->btIncluir->click();
+        frm->botoes.btIncluir->click();
         // Empty table: no station and no date to copy.
         QCOMPARE(frm->cblkPosto->currentIndex(), -1);
         QCOMPARE(frm->txtData->text(), QStringLiteral("//"));
 
-        frm->btGrava->click();
+        frm->botoes.btGrava->click();
         QCOMPARE(textos(), QStringList{"Selecione o posto!"});
         QTRY_VERIFY(frm->cblkPosto->view()->isVisible());
         frm->cblkPosto->hidePopup();
         QTRY_VERIFY(frm->cblkPosto->hasFocus());
 
         escolhe(frm->cblkPosto, posto, frm->txtData);
-        mensagens.clear();
-        frm->btGrava->click();
+        mensagens().clear();
+        frm->botoes.btGrava->click();
         QCOMPARE(textos(), QStringList{"Insira a data!"});
         QVERIFY(frm->txtData->hasFocus());
 
         digita(frm->txtData, QStringLiteral("10/05/2023"), frm->txtPrecoB);
-        mensagens.clear();
-        frm->btGrava->click();
+        mensagens().clear();
+        frm->botoes.btGrava->click();
         QCOMPARE(textos(), QStringList{"Selecione o Combustível!"});
         QTRY_VERIFY(frm->cblkCombustivel->view()->isVisible());
         frm->cblkCombustivel->hidePopup();
         QTRY_VERIFY(frm->cblkCombustivel->hasFocus());
-        QCOMPARE(mensagens.requests().last().icon, MessageIcon::Information);
+        QCOMPARE(mensagens().requests().last().icon, MessageIcon::Information);
 
         escolhe(frm->cblkCombustivel, 3, frm->txtPrecoA);
         frm->txtPrecoA->setText(QStringLiteral("6,1"));
@@ -332,47 +434,265 @@ private Q_SLOTS:
         digita(frm->txtFechamento[0], QStringLiteral("350"), frm->txtAbertura[0]);
         digita(frm->txtAbertura[0], QStringLiteral("100"), frm->txtAfericoes[0]);
         QCOMPARE(frm->lblValorAcum->text(), QStringLiteral("1525,00")); // 250 litres at 6,10
-        // The calibration is still in its edit when Grava runs: leaving the
-        // edit recomputes the figures first, so the stored accumulated value
-        // counts the 20 litres of calibration (230 litres, not 250).
+        // The calibration is still in its edit when Grava runs: the stored
+        // accumulated value counts its 20 litres (230 litres, not 250).
         foco(frm->txtAfericoes[0]);
         frm->txtAfericoes[0]->setText(QStringLiteral("20"));
-        mensagens.clear();
-        frm->btGrava->click();
+        mensagens().clear();
+        frm->botoes.btGrava->click();
         QVERIFY(textos().isEmpty());
         QCOMPARE(frm->tbLancamentos().state(), sql::DatasetState::Browse);
         QCOMPARE(frm->pcLancamentos->currentWidget(), frm->tsAbertura);
         // Slot 4 had no opening stock: 0; the line with a meter and no type: cash.
-        QCOMPARE(banco->rows(QStringLiteral("SELECT Combustivel, Preco_A, Tanque_A3, Tanque_A4, Afericoes1, "
-                                            "Vendas_Pr1, Vendas_Pr2, Tanque_F1, Valor_Acumulado FROM Dados")),
+        QCOMPARE(dados("Combustivel, Preco_A, Tanque_A3, Tanque_A4, Afericoes1, Vendas_Pr1, Vendas_Pr2, "
+                       "Tanque_F1, Valor_Acumulado"),
                  QStringList{"3|6.1|3000|0|20|1|NULL|770|1403"});
         QCOMPARE(frm->lblValorAcum->text(), QStringLiteral("1403,00"));
     }
 
+    // The stored accumulated value is the one of the prices as they stand
+    // when Grava is pressed, also a price still being typed.
+    void gravaComOPrecoDoMomento()
+    {
+        abre();
+        novoDia();
+        digita(frm->txtPrecoA, QStringLiteral("5,499"), frm->txtPrecoB);
+        abaDe(frm->txtVendasTQ[0]);
+        digita(frm->txtVendasTQ[0], QStringLiteral("1"), frm->txtVendasBQ[0]);
+        digita(frm->txtAbertura[0], QStringLiteral("100"), frm->txtAfericoes[0]);
+        digita(frm->txtFechamento[0], QStringLiteral("350"), frm->txtAbertura[0]);
+        digita(frm->txtAfericoes[0], QStringLiteral("20"), frm->txtVendasTQ[1]);
+        QCOMPARE(frm->lblValorAcum->text(), QStringLiteral("1264,77"));
+        // Leaving a price recomputes the figures.
+        digita(frm->txtPrecoA, QStringLiteral("7"), frm->txtPrecoB);
+        QCOMPARE(frm->lblValorAcum->text(), QStringLiteral("1610,00"));
+        // A price typed and not left.
+        foco(frm->txtPrecoA);
+        frm->txtPrecoA->setText(QStringLiteral("6"));
+        frm->botoes.btGrava->click();
+        QVERIFY(textos().isEmpty());
+        QCOMPARE(dados("Preco_A, Valor_Acumulado"), QStringList{"6|1380"});
+        QCOMPARE(frm->lblValorAcum->text(), QStringLiteral("1380,00"));
+    }
+
+    // One row is one page of the book: a second row of a station, fuel and
+    // day is refused, naming the day; rows that older versions stored twice
+    // still open, browse and can be corrected.
+    void umSoLancamentoPorDia()
+    {
+        banco().addMovement(posto, 1, kHoje, {{"Preco_A", 5}});
+        abre();
+        novoDia();
+        QCOMPARE(frm->txtData->text(), QStringLiteral("10/05/2023"));
+        frm->botoes.btGrava->click();
+        QCOMPARE(textos().size(), 1);
+        QVERIFY2(textos().first().contains(QStringLiteral("10/05/2023")), qPrintable(textos().first()));
+        QVERIFY(textos().first().contains(QStringLiteral("Posto Central")));
+        QCOMPARE(frm->tbLancamentos().state(), sql::DatasetState::Insert);
+        QVERIFY(frm->txtData->hasFocus());
+        // Another day is fine.
+        mensagens().clear();
+        digita(frm->txtData, QStringLiteral("11/05/2023"), frm->cblkCombustivel);
+        frm->botoes.btGrava->click();
+        QVERIFY(textos().isEmpty());
+        QCOMPARE(dados("Count(*)"), QStringList{"2"});
+
+        banco().addMovement(posto, 1, kHoje, {{"Preco_A", 5}});
+        frm->tbLancamentos().refresh();
+        frm->botoes.btPrimeiro->click();
+        frm->botoes.btProximo->click();
+        QCOMPARE(frm->tbLancamentos().value("Data").toDate(), kHoje);
+        frm->botoes.btAlterar->click();
+        digita(frm->txtPrecoA, QStringLiteral("5,5"), frm->txtPrecoB);
+        frm->botoes.btGrava->click();
+        QVERIFY(textos().isEmpty());
+        QCOMPARE(dados("Data, Preco_A"), (QStringList{"2023-05-10|5", "2023-05-11|5", "2023-05-10|5.5"}));
+        // Moved onto the day of the other one, it is refused.
+        frm->botoes.btAlterar->click();
+        digita(frm->txtData, QStringLiteral("11/05/2023"), frm->cblkCombustivel);
+        frm->botoes.btGrava->click();
+        QVERIFY(textos().first().contains(QStringLiteral("11/05/2023")));
+        frm->botoes.btCancela->click();
+    }
+
+    // A closing meter below its opening is asked about, naming the nozzle
+    // and the sale; the user may keep it.
+    void vendaNegativaPerguntada()
+    {
+        abre();
+        novoDia();
+        abaDe(frm->txtVendasTQ[0]);
+        digita(frm->txtVendasTQ[0], QStringLiteral("1"), frm->txtVendasBQ[0]);
+        digita(frm->txtVendasBQ[0], QStringLiteral("7"), frm->txtFechamento[0]);
+        digita(frm->txtAbertura[0], QStringLiteral("500"), frm->txtAfericoes[0]);
+        QVERIFY(textos().isEmpty()); // no closing meter yet: a line not reached
+        mensagens().queueAnswer(No);
+        digita(frm->txtFechamento[0], QStringLiteral("300"), frm->txtAbertura[0]);
+        QCOMPARE(textos().size(), 1);
+        const MessageRequest pergunta = mensagens().requests().first();
+        QVERIFY2(pergunta.text.contains(QStringLiteral("bico 7")) &&
+                     pergunta.text.contains(QStringLiteral("-200")),
+                 qPrintable(pergunta.text));
+        QCOMPARE(pergunta.buttons, Yes | No);
+        QCOMPARE(pergunta.defaultButton, No);
+        QVERIFY(frm->txtFechamento[0]->hasFocus());
+        QCOMPARE(frm->txtFechamento[0]->selectedText(), QStringLiteral("300"));
+
+        // Confirmed once, not asked again for the same meters.
+        mensagens().queueAnswer(Yes);
+        foco(frm->txtAbertura[0]);
+        QCOMPARE(textos().size(), 2);
+        QVERIFY(frm->txtAbertura[0]->hasFocus());
+        // A line whose closing meter was never typed is asked about at Grava.
+        digita(frm->txtVendasTQ[1], QStringLiteral("1"), frm->txtVendasBQ[1]);
+        digita(frm->txtAbertura[1], QStringLiteral("100"), frm->txtAfericoes[1]);
+        QCOMPARE(textos().size(), 2);
+        mensagens().queueAnswer(No);
+        frm->botoes.btGrava->click();
+        QCOMPARE(textos().size(), 3);
+        QCOMPARE(frm->tbLancamentos().state(), sql::DatasetState::Insert);
+        QCOMPARE(nomeDoFoco(), QStringLiteral("txtFechamento2"));
+        mensagens().queueAnswer(Yes);
+        frm->botoes.btGrava->click();
+        QCOMPARE(textos().size(), 4);
+        QCOMPARE(dados("Fechamento1, Abertura1, Abertura2"), QStringList{"300|500|100"});
+    }
+
+    void numerosDigitados_data()
+    {
+        QTest::addColumn<QString>("edicao");
+        QTest::addColumn<QString>("teclas"); // '#': the decimal key of the numeric keypad
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<double>("gravado");
+        const QString a1 = QStringLiteral("Tanque_A1");
+        QTest::newRow("milhar") << "txtTanqueA1"
+                                << "1.500"
+                                << "1.500" << a1 << 1500.0;
+        QTest::newRow("milhar e decimais") << "txtTanqueA1"
+                                           << "1.234.567,25"
+                                           << "1.234.567,25" << a1 << 1234567.25;
+        QTest::newRow("segunda vírgula recusada") << "txtTanqueA1"
+                                                  << "1,2,3"
+                                                  << "1,23" << a1 << 1.23;
+        QTest::newRow("grupo de quatro recusado") << "txtTanqueA1"
+                                                  << "1.2345"
+                                                  << "1.234" << a1 << 1234.0;
+        QTest::newRow("teclado numérico") << "txtTanqueA1"
+                                          << "12#5"
+                                          << "12,5" << a1 << 12.5;
+        QTest::newRow("teclado numérico no inteiro") << "txtFechamento1"
+                                                     << "12#5"
+                                                     << "125"
+                                                     << "Fechamento1" << 125.0;
+        QTest::newRow("inteiro com milhar") << "txtFechamento1"
+                                            << "123.456"
+                                            << "123.456"
+                                            << "Fechamento1" << 123456.0;
+        QTest::newRow("preço em quatro casas") << "txtPrecoA"
+                                               << "5,49999"
+                                               << "5,4999"
+                                               << "Preco_A" << 5.4999;
+        QTest::newRow("enorme") << "txtTanqueA1"
+                                << "99999999999999999999"
+                                << "99999999999999" << a1 << 99999999999999.0;
+    }
+
+    void numerosDigitados()
+    {
+        QFETCH(QString, edicao);
+        QFETCH(QString, teclas);
+        QFETCH(QString, texto);
+        QFETCH(QString, coluna);
+        QFETCH(double, gravado);
+        abre();
+        novoDia();
+        auto* e = frm->findChild<QLineEdit*>(edicao);
+        QVERIFY(e);
+        abaDe(e);
+        foco(e);
+        e->clear();
+        for (QChar c : teclas) {
+            if (c == QLatin1Char('#'))
+                QTest::keyClick(e, Qt::Key_Period, Qt::KeypadModifier);
+            else
+                QTest::keyClicks(e, QString(c));
+        }
+        QCOMPARE(e->text(), texto);
+        foco(frm->txtTQ[5]);
+        QVERIFY2(textos().isEmpty(), qPrintable(textos().join(' ')));
+        QCOMPARE(frm->tbLancamentos().value(coluna).toDouble(), gravado);
+    }
+
+    // Text that is not yet a number is refused when the edit is left, and
+    // the keyboard goes back to it; a refused Grava points at it too.
+    void textoQueNaoEhNumeroVolta()
+    {
+        abre();
+        novoDia();
+        foco(frm->txtTanqueA[0]);
+        QTest::keyClicks(frm->txtTanqueA[0], QStringLiteral("1.5"));
+        foco(frm->txtTanqueA[1]);
+        QCOMPARE(textos(), QStringList{"'1.5' não é um valor numérico válido."});
+        QVERIFY(frm->txtTanqueA[0]->hasFocus());
+        QCOMPARE(frm->txtTanqueA[0]->selectedText(), QStringLiteral("1.5"));
+        QVERIFY(frm->tbLancamentos().value("Tanque_A1").isNull());
+        QCOMPARE(frm->lblAbertura->text(), QStringLiteral("0"));
+
+        QTest::keyClicks(frm->txtTanqueA[0], QStringLiteral("1.500"));
+        foco(frm->txtTanqueA[1]);
+        QCOMPARE(textos().size(), 1);
+        QCOMPARE(frm->lblAbertura->text(), QStringLiteral("1500"));
+
+        foco(frm->txtPrecoA);
+        QTest::keyClicks(frm->txtPrecoA, QStringLiteral("5.4"));
+        frm->botoes.btGrava->click();
+        QCOMPARE(textos().size(), 2);
+        QCOMPARE(frm->tbLancamentos().state(), sql::DatasetState::Insert);
+        QVERIFY(frm->txtPrecoA->hasFocus());
+        QCOMPARE(dados("Count(*)"), QStringList{"0"});
+    }
+
+    // "… não é uma data válida": the keyboard goes back to the date and the
+    // day is not carried over with it.
+    void dataInvalidaVoltaAoCampo()
+    {
+        test::addDiaAnterior(banco(), posto, 1, kOntem);
+        abre();
+        frm->botoes.btIncluir->click();
+        digita(frm->txtData, QStringLiteral("31/02/2023"), frm->cblkCombustivel);
+        QCOMPARE(textos(), QStringList{"'31/02/2023' não é uma data válida."});
+        QVERIFY(frm->txtData->hasFocus());
+        QTRY_COMPARE(frm->txtData->selectedText(), QStringLiteral("31/02/2023"));
+        QCOMPARE(mensagens().requests().first().title, QStringLiteral("Atenção"));
+        // The fuel list never had the keyboard: nothing asked, nothing carried.
+        QCOMPARE(frm->txtTanqueA[0]->text(), QString());
+        QCOMPARE(frm->tbLancamentos().value("Data").toDate(), kOntem);
+    }
+
     void cancelaNaoPerguntaNada()
     {
-        banco->addMovement(posto, 1, kOntem, {{"TQ1", 1}, {"Tanque_F1", 5000}});
+        banco().addMovement(posto, 1, kOntem, {{"TQ1", 1}, {"Tanque_F1", 5000}});
         abre();
-        frm->btIncluir->click();
+        frm->botoes.btIncluir->click();
         // The fuel list left empty would ask for a fuel; Cancela discards silently.
         foco(frm->cblkCombustivel);
-        frm->btCancela->click();
+        frm->botoes.btCancela->click();
         QVERIFY(textos().isEmpty());
         QCOMPARE(frm->tbLancamentos().state(), sql::DatasetState::Browse);
-        QCOMPARE(banco->rows(QStringLiteral("SELECT Count(*) FROM Dados")), QStringList{"1"});
+        QCOMPARE(dados("Count(*)"), QStringList{"1"});
 
         // A repeated tank number typed but not yet left.
-        frm->btAlterar->click();
+        frm->botoes.btAlterar->click();
         foco(frm->txtTQ[1]);
         frm->txtTQ[1]->setText(QStringLiteral("1"));
-        frm->btCancela->click();
+        frm->botoes.btCancela->click();
         QVERIFY(textos().isEmpty());
-        QCOMPARE(banco->rows(QStringLiteral("SELECT TQ1, TQ2, Tanque_A1 FROM Dados")),
-                 QStringList{"1|NULL|NULL"});
+        QCOMPARE(dados("TQ1, TQ2, Tanque_A1"), QStringList{"1|NULL|NULL"});
         QVERIFY(frm->Cancela);
 
         // The next edit checks again.
-        frm->btAlterar->click();
+        frm->botoes.btAlterar->click();
         QVERIFY(!frm->Cancela);
         digita(frm->txtTQ[1], QStringLiteral("1"), frm->txtTQ[2]);
         QCOMPARE(textos().size(), 1);
@@ -380,38 +700,46 @@ private Q_SLOTS:
 
     void excluiComLembrete()
     {
-        banco->addMovement(posto, 1, kOntem);
-        const qint64 segundo = banco->addMovement(posto, 1, kHoje);
+        banco().addMovement(posto, 1, kOntem, {{"Vendas_TQ1", 1}, {"Fechamento1", 30}, {"Preco_A", 5}});
+        const qint64 segundo = banco().addMovement(posto, 1, kHoje);
         abre();
-        mensagens.queueAnswer(No);
-        frm->btExcluir->click();
+        QCOMPARE(frm->lblVendasBico->text(), QStringLiteral("30"));
+        mensagens().queueAnswer(No);
+        frm->botoes.btExcluir->click();
         QCOMPARE(textos(), QStringList{"Deseja realmente excluir este lançamento?"});
-        QCOMPARE(mensagens.requests().first().title, QStringLiteral("Exclusão de Lançamentos"));
-        QCOMPARE(mensagens.requests().first().buttons, Yes | No);
-        QCOMPARE(banco->rows(QStringLiteral("SELECT Count(*) FROM Dados")), QStringList{"2"});
+        QCOMPARE(mensagens().requests().first().title, QStringLiteral("Exclusão de Lançamentos"));
+        QCOMPARE(mensagens().requests().first().buttons, Yes | No);
+        QCOMPARE(dados("Count(*)"), QStringList{"2"});
 
-        mensagens.clear();
-        mensagens.queueAnswer(Yes);
-        frm->btExcluir->click();
+        mensagens().clear();
+        mensagens().queueAnswer(Yes);
+        frm->botoes.btExcluir->click();
         QCOMPARE(textos(),
                  (QStringList{"Deseja realmente excluir este lançamento?",
                               "Execute o reprocessamento para atualizar o Valor Acumulado no MES!"}));
-        QCOMPARE(mensagens.requests().last().title, QStringLiteral("Aviso"));
-        QCOMPARE(banco->rows(QStringLiteral("SELECT Codigo FROM Dados")),
-                 QStringList{QString::number(segundo)});
+        QCOMPARE(mensagens().requests().last().title, QStringLiteral("Aviso"));
+        QCOMPARE(dados("Codigo"), QStringList{QString::number(segundo)});
+        // The figures are those of the row now shown, and none when the table is empty.
+        QCOMPARE(frm->lblVendasBico->text(), QStringLiteral("0"));
+        mensagens().queueAnswer(Yes);
+        frm->botoes.btExcluir->click();
+        QVERIFY(frm->tbLancamentos().isEmpty());
+        for (QLabel* l : {frm->lblAbertura, frm->lblVendasBico, frm->lblValorAcum, frm->lblPerdas})
+            QVERIFY2(l->text().isEmpty() || l->text() == QStringLiteral("0"), qPrintable(l->objectName()));
+        QCOMPARE(frm->txtTQFechaC[0]->text(), QString());
     }
 
     void pesquisaVoltaAoLancamentoEscolhido()
     {
-        const qint64 outro = banco->addStation(QStringLiteral("Auto Posto Sul"));
-        banco->addMovement(posto, 1, kOntem, {{"NF1", "1234"}});
-        banco->addMovement(outro, 2, kOntem,
-                           {{"NF3", "D'Ávila 77"},
-                            {"Vendas_TQ1", 1},
-                            {"Abertura1", 100},
-                            {"Fechamento1", 350},
-                            {"Afericoes1", 20}});
-        banco->addMovement(posto, 1, kHoje);
+        const qint64 outro = banco().addStation(QStringLiteral("Auto Posto Sul"));
+        banco().addMovement(posto, 1, kOntem, {{"NF1", "1234"}});
+        banco().addMovement(outro, 2, kOntem,
+                            {{"NF3", "D'Ávila 77"},
+                             {"Vendas_TQ1", 1},
+                             {"Abertura1", 100},
+                             {"Fechamento1", 350},
+                             {"Afericoes1", 20}});
+        banco().addMovement(posto, 1, kHoje);
         abre();
         QCOMPARE(frm->tbLancamentos().value("Posto").toLongLong(), posto);
 
@@ -424,7 +752,7 @@ private Q_SLOTS:
             QCOMPARE(textos(), QStringList{"É necessário informar a data de início e a data final!"});
             QVERIFY(!frmPesqLanctos->qrPesq().isActive());
         });
-        frm->btProcura->click();
+        frm->botoes.btProcura->click();
         QVERIFY(frmPesqLanctos.isNull());
         QCOMPARE(frm->tbLancamentos().value("Posto").toLongLong(), posto);
 
@@ -443,7 +771,7 @@ private Q_SLOTS:
                 grade += g->model()->index(0, c).data().toString() + QLatin1Char('|');
             QTest::keyClick(g, Qt::Key_Return);
         });
-        frm->btProcura->click();
+        frm->botoes.btProcura->click();
         QCOMPARE(grade, QStringLiteral("%1 - Auto Posto Sul|Etanol Hidratado Combustível - Comum|09/05/2023||"
                                        "|D'Ávila 77||")
                             .arg(outro, 3, 10, QLatin1Char('0')));
@@ -457,25 +785,38 @@ private Q_SLOTS:
             linhas = frmPesqLanctos->grdPesq->model()->rowCount();
             frmPesqLanctos->btFechar->click();
         });
-        frm->btProcura->click();
+        frm->botoes.btProcura->click();
         QCOMPARE(linhas, 3);
         QCOMPARE(frm->tbLancamentos().value("Posto").toLongLong(), outro);
     }
 
     void combustivelSegueOEstadoDoPosto()
     {
-        const qint64 goiano = banco->addStation(QStringLiteral("Posto Goiano"), QStringLiteral("GO"));
-        banco->addMovement(posto, 2, kOntem);
-        banco->addMovement(goiano, 2, kHoje);
+        const qint64 goiano = banco().addStation(QStringLiteral("Posto Goiano"), QStringLiteral("GO"));
+        banco().addMovement(posto, 2, kOntem);
+        banco().addMovement(goiano, 2, kHoje);
         abre();
         QCOMPARE(frm->cblkCombustivel->currentText(), QStringLiteral("Etanol Hidratado Combustível - Comum"));
-        frm->btProximo->click();
+        frm->botoes.btProximo->click();
         QCOMPARE(frm->cblkCombustivel->currentText(),
                  QStringLiteral("Álcool Etílico Hidratado combustível/Etanol Hidratado Combustível - Comum"));
         // Choosing a station while editing switches when the station list is left.
-        frm->btAlterar->click();
+        frm->botoes.btAlterar->click();
         escolhe(frm->cblkPosto, posto, frm->txtData);
         QCOMPARE(frm->cblkCombustivel->currentText(), QStringLiteral("Etanol Hidratado Combustível - Comum"));
+    }
+
+    // Typing in the fuel list picks by the whole text typed, blanks included.
+    void listaProcuraOQueFoiDigitado()
+    {
+        abre();
+        frm->botoes.btIncluir->click();
+        foco(frm->cblkCombustivel);
+        QTest::keyClicks(frm->cblkCombustivel, QStringLiteral("Gasolina C - C"));
+        QCOMPARE(frm->cblkCombustivel->currentText(), QStringLiteral("Gasolina C - Comum"));
+        QVERIFY(!frm->cblkCombustivel->view()->isVisible());
+        QTest::keyClicks(frm->cblkCombustivel, QStringLiteral("e"));
+        QTRY_VERIFY(frm->cblkCombustivel->currentText().startsWith(QLatin1Char('E')));
     }
 
     void teclado_data()
@@ -496,6 +837,10 @@ private Q_SLOTS:
                                         << "tsRecebido";
         QTest::newRow("Enter na data") << "txtData" << int(Qt::Key_Return) << "cblkCombustivel"
                                        << "tsAbertura";
+        QTest::newRow("Enter no posto") << "cblkPosto" << int(Qt::Key_Return) << "txtData"
+                                        << "tsAbertura";
+        QTest::newRow("Enter no combustível") << "cblkCombustivel" << int(Qt::Key_Return) << "txtPrecoA"
+                                              << "tsAbertura";
         QTest::newRow("acima no 1º tanque") << "txtTQ1" << int(Qt::Key_Up) << "txtPrecoB"
                                             << "tsAbertura";
         QTest::newRow("acima na 1ª nota") << "txtNF1" << int(Qt::Key_Up) << "txtTanqueA6"
@@ -510,6 +855,8 @@ private Q_SLOTS:
                                         << "tsAbertura";
     }
 
+    // Every jump lands with the whole text of the field selected, so that
+    // typing replaces it.
     void teclado()
     {
         QFETCH(QString, de);
@@ -517,24 +864,32 @@ private Q_SLOTS:
         QFETCH(QString, para);
         QFETCH(QString, aba);
         abre();
-        frm->btIncluir->click();
+        frm->botoes.btIncluir->click();
+        sql::Dataset& tb = frm->tbLancamentos();
+        tb.field(QStringLiteral("Data")).setValue(kHoje);
+        for (const char* c : {"Combustivel", "Preco_A", "Preco_B", "Tanque_A6", "NF1", "DescNF2", "Vol_Rec4",
+                              "Tanq_Rec4", "Vendas_TQ1", "Afericoes9", "Fechamento3", "Tanque_F1"})
+            tb.field(QLatin1String(c))
+                .setValue(QString::fromLatin1(c).startsWith("NF") || QString::fromLatin1(c).startsWith("Desc")
+                              ? QVariant(QStringLiteral("12"))
+                              : QVariant(1));
         auto* origem = frm->findChild<QWidget*>(de);
         QVERIFY(origem);
-        for (QWidget* p = origem->parentWidget(); p; p = p->parentWidget())
-            if (frm->pcLancamentos->indexOf(p) >= 0) frm->pcLancamentos->setCurrentWidget(p);
+        abaDe(origem);
         foco(origem);
         QTest::keyClick(origem, Qt::Key(tecla));
-        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), para);
+        QCOMPARE(nomeDoFoco(), para);
         QCOMPARE(frm->pcLancamentos->currentWidget()->objectName(), aba);
+        if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+            QVERIFY(!e->text().isEmpty());
+            QTRY_COMPARE(e->selectedText(), e->text());
+        }
     }
 
     void tecladoGravaEListasDeTipo()
     {
         abre();
-        frm->btIncluir->click();
-        escolhe(frm->cblkPosto, posto, frm->txtData);
-        digita(frm->txtData, QStringLiteral("10/05/2023"), frm->cblkCombustivel);
-        escolhe(frm->cblkCombustivel, 1, frm->txtPrecoA);
+        novoDia();
 
         // Entering a price-type list drops it down; Enter then picks, and
         // Enter again (closed) goes on, Left goes back.
@@ -561,14 +916,13 @@ private Q_SLOTS:
         QTest::keyClick(frm->txtTanqueF[5], Qt::Key_Return);
         QVERIFY(textos().isEmpty());
         QCOMPARE(frm->tbLancamentos().state(), sql::DatasetState::Browse);
-        QCOMPARE(banco->rows(QStringLiteral("SELECT Tanque_F6, Estoque_Fech, Tanque_P6 FROM Dados")),
-                 QStringList{"12.5|12.5|-12.5"});
+        QCOMPARE(dados("Tanque_F6, Estoque_Fech, Tanque_P6"), QStringList{"12.5|12.5|-12.5"});
     }
 
     void edicoesAceitamSoOQuePodemGuardar()
     {
         abre();
-        frm->btIncluir->click();
+        frm->botoes.btIncluir->click();
         // The invoice volume comes last: leaving it would ask for its tank.
         const struct
         {
@@ -581,8 +935,7 @@ private Q_SLOTS:
             {frm->txtVolRec[0], "12,5", "125"},
         };
         for (const auto& c : casos) {
-            for (QWidget* p = c.edit->parentWidget(); p; p = p->parentWidget())
-                if (frm->pcLancamentos->indexOf(p) >= 0) frm->pcLancamentos->setCurrentWidget(p);
+            abaDe(c.edit);
             foco(c.edit);
             c.edit->clear();
             QTest::keyClicks(c.edit, QString::fromUtf8(c.digitado));
@@ -602,7 +955,11 @@ private Q_SLOTS:
     void dataHojeELimpar()
     {
         abre();
-        frm->btIncluir->click();
+        // While browsing they do nothing, and look it.
+        QVERIFY(!frm->btHoje->isEnabled());
+        QVERIFY(frm->btHoje->palette().color(QPalette::Disabled, QPalette::ButtonText) !=
+                frm->btHoje->palette().color(QPalette::Active, QPalette::ButtonText));
+        frm->botoes.btIncluir->click();
         frm->btHoje->click();
         QCOMPARE(frm->txtData->text(), QStringLiteral("10/05/2023"));
         QCOMPARE(frm->tbLancamentos().value("Data").toDate(), kHoje);

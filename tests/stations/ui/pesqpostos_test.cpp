@@ -1,21 +1,18 @@
 // The station search window: what it lists for the criteria typed, the
 // refused code, and the choice that moves the register.
 
-#include "core/Messages.h"
-#include "widgets/AbreForm.h"
 #include "data/DataModule.h"
-#include "core/Settings.h"
 #include "sql/Dataset.h"
 #include "stations/ui/PesqPostos.h"
 #include "stations/ui/Postos.h"
-#include "support/TestDatabase.h"
+#include "support/AmbienteDeJanela.h"
+#include "widgets/AbreForm.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -27,11 +24,7 @@ using rzt::test::TestDatabase;
 class PesqPostosTest : public QObject
 {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::unique_ptr<TestDatabase> td;
-    std::unique_ptr<TdmPrincipal> dm;
-    RecordingMessageSink messages;
-    std::unique_ptr<ScopedMessageSink> sinkGuard;
+    std::unique_ptr<test::AmbienteDeJanela> amb;
 
     static QStringList coluna(TfrmPesqPostos* f, int c)
     {
@@ -54,30 +47,25 @@ class PesqPostosTest : public QObject
             QTimer::singleShot(5000, janela, [janela] { janela->reject(); });
             acao();
         });
-        QTest::mouseClick(postos->btProcura, Qt::LeftButton);
+        QTest::mouseClick(postos->botoes.btProcura, Qt::LeftButton);
     }
 
 private Q_SLOTS:
     void init()
     {
-        Settings::setFilePath(dir.filePath(QStringLiteral("RZT.conf")));
-        td = std::make_unique<TestDatabase>();
-        td->addStation(QStringLiteral("Posto Boa Vista"), QStringLiteral("GO"));
-        td->addStation(QStringLiteral("Auto Posto Central"), QStringLiteral("SP"));
-        td->addStation(QStringLiteral("Posto d'Ávila"), QStringLiteral("MG"));
-        td->addStation(QStringLiteral("Posto Dávila"), QStringLiteral("GO"));
-        dm = td->dataModule();
-        messages.clear();
-        sinkGuard = std::make_unique<ScopedMessageSink>(&messages);
+        amb = std::make_unique<test::AmbienteDeJanela>();
+        TestDatabase& td = amb->banco();
+        td.addStation(QStringLiteral("Posto Boa Vista"), QStringLiteral("GO"));
+        td.addStation(QStringLiteral("Auto Posto Central"), QStringLiteral("SP"));
+        td.addStation(QStringLiteral("Posto d'Ávila"), QStringLiteral("MG"));
+        td.addStation(QStringLiteral("Posto Dávila"), QStringLiteral("GO"));
     }
     void cleanup()
     {
         delete frmPesqPostos.data();
         delete frmPostos.data();
         QTest::qWait(0);
-        sinkGuard.reset();
-        dm.reset();
-        td.reset();
+        amb.reset();
     }
 
     void opensListingEveryStationByName()
@@ -117,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(pesquisa("Posto d", "GO"), QStringList{"Posto Dávila"});
         QCOMPARE(pesquisa("Posto d'", ""), QStringList{"Posto d'Ávila"});
         QCOMPARE(pesquisa("'", ""), QStringList{});
-        QVERIFY(messages.requests().isEmpty());
+        QVERIFY(amb->mensagens.requests().isEmpty());
     }
 
     void codeThatIsNotANumberIsRefusedWithoutQuery()
@@ -126,8 +114,8 @@ private Q_SLOTS:
         f.show();
         f.criterio("Codigo")->setText("1 OR 1=1");
         QTest::mouseClick(f.btPesquisar, Qt::LeftButton);
-        QCOMPARE(messages.requests().size(), 1);
-        QVERIFY(messages.requests().first().text.startsWith("Código inválido"));
+        QCOMPARE(amb->mensagens.requests().size(), 1);
+        QVERIFY(amb->mensagens.requests().first().text.startsWith("Código inválido"));
         QVERIFY(!f.qrPesq().isActive());
         QCOMPARE(f.grdPesq->model()->rowCount(), 0);
 

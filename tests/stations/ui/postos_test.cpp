@@ -2,26 +2,23 @@
 // digits-only capacities, the layout for GO, the close refusal, the CNPJ and
 // CPF questions, deletion and the opening from the main window.
 
-#include "core/Clock.h"
-#include "core/Messages.h"
-#include "widgets/AbreForm.h"
 #include "app/ui/Principal.h"
 #include "data/DataModule.h"
-#include "core/Settings.h"
 #include "sql/Dataset.h"
 #include "stations/ui/GradeCombustiveis.h"
 #include "stations/ui/Postos.h"
-#include "support/TestDatabase.h"
+#include "support/AmbienteDeJanela.h"
+#include "widgets/AbreForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -57,13 +54,10 @@ void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
 class PostosTest : public QObject
 {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::unique_ptr<TestDatabase> td;
-    std::unique_ptr<TdmPrincipal> dm;
-    RecordingMessageSink messages;
-    std::unique_ptr<ScopedMessageSink> sinkGuard;
-    FixedClock hoje{QDate(2024, 5, 10)};
-    std::unique_ptr<ScopedClock> clockGuard;
+    std::unique_ptr<test::AmbienteDeJanela> amb;
+
+    TestDatabase& banco() { return amb->banco(); }
+    RecordingMessageSink& mensagens() { return amb->mensagens; }
 
     TfrmPostos* abre()
     {
@@ -74,35 +68,24 @@ class PostosTest : public QObject
     }
     QStringList rzt(const QString& colunas)
     {
-        return td->rows(QStringLiteral("SELECT %1 FROM RZT").arg(colunas));
+        return banco().rows(QStringLiteral("SELECT %1 FROM RZT").arg(colunas));
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Settings::setFilePath(dir.filePath(QStringLiteral("RZT.conf")));
-        td = std::make_unique<TestDatabase>();
-        dm = td->dataModule();
-        messages.clear();
-        sinkGuard = std::make_unique<ScopedMessageSink>(&messages);
-        clockGuard = std::make_unique<ScopedClock>(&hoje);
-    }
+    void init() { amb = std::make_unique<test::AmbienteDeJanela>(QDate(2024, 5, 10)); }
     void cleanup()
     {
         delete frmPostos.data();
         QTest::qWait(0);
-        clockGuard.reset();
-        sinkGuard.reset();
-        dm.reset();
-        td.reset();
+        amb.reset();
     }
 
     void newStationWalkedWithEnterThroughTheGridIsStored()
     {
         TfrmPostos* f = abre();
-        QVERIFY(!f->btAlterar->isEnabled());
+        QVERIFY(!f->botoes.btAlterar->isEnabled());
         QVERIFY(!f->plCadastro->isEnabled());
-        QTest::mouseClick(f->btIncluir, Qt::LeftButton);
+        QTest::mouseClick(f->botoes.btIncluir, Qt::LeftButton);
         QCOMPARE(foco(), f->txtNome);
         digita(QStringLiteral("Posto Novo"));
         f->rbPerfilB->click();
@@ -128,20 +111,20 @@ private Q_SLOTS:
         QCOMPARE(g->currentRow(), 1);
         QCOMPARE(g->currentColumn(), 1);
         QCOMPARE(g->celula(1, 2), QStringLiteral("123"));
-        QVERIFY(messages.requests().isEmpty());
-        QVERIFY(f->btAlterar->isEnabled());
-        QVERIFY(!f->btGrava->isEnabled());
+        QVERIFY(mensagens().requests().isEmpty());
+        QVERIFY(f->botoes.btAlterar->isEnabled());
+        QVERIFY(!f->botoes.btGrava->isEnabled());
         QVERIFY(!f->plCadastro->isEnabled());
     }
 
     void capacityTakesDigitsOnlyAndDeleteEmptiesACell()
     {
-        const qint64 posto = td->addStation(QStringLiteral("Posto Um"));
-        td->db().execute(
+        const qint64 posto = banco().addStation(QStringLiteral("Posto Um"));
+        banco().db().execute(
             QStringLiteral("UPDATE RZT SET Gas = '100', DistGas = 'Dist' WHERE Codigo = %1").arg(posto));
         TfrmPostos* f = abre();
         GradeCombustiveis* g = f->grdCombustiveis;
-        QTest::mouseClick(f->btAlterar, Qt::LeftButton);
+        QTest::mouseClick(f->botoes.btAlterar, Qt::LeftButton);
         g->setFocus();
         g->setCurrentCell(1, 1);
         // Letters neither open the editor nor change the cell.
@@ -162,19 +145,19 @@ private Q_SLOTS:
         g->setCurrentCell(1, 2);
         tecla(Qt::Key_Delete);
         QCOMPARE(g->celula(2, 1), QString());
-        QTest::mouseClick(f->btGrava, Qt::LeftButton);
+        QTest::mouseClick(f->botoes.btGrava, Qt::LeftButton);
         QCOMPARE(rzt("Gas, DistGas"), QStringList{"2500000001|NULL"});
     }
 
     void overlongCellIsRefusedWithAMessage()
     {
-        td->addStation(QStringLiteral("Posto Um"));
+        banco().addStation(QStringLiteral("Posto Um"));
         TfrmPostos* f = abre();
-        QTest::mouseClick(f->btAlterar, Qt::LeftButton);
+        QTest::mouseClick(f->botoes.btAlterar, Qt::LeftButton);
         // Text that reached the grid without the editor (not through the keyboard).
         f->grdCombustiveis->setCelula(2, 5, QString(41, QLatin1Char('d')));
-        QTest::mouseClick(f->btGrava, Qt::LeftButton);
-        QCOMPARE(messages.texts(),
+        QTest::mouseClick(f->botoes.btGrava, Qt::LeftButton);
+        QCOMPARE(mensagens().texts(),
                  QStringList{"O distribuidor de Etanol Hidratado Combustível - Aditivado aceita no "
                              "máximo 40 caracteres (há 41)."});
         QCOMPARE(f->tbPostos().state(), sql::DatasetState::Edit);
@@ -183,48 +166,69 @@ private Q_SLOTS:
 
     void stationInGoGetsWiderDescriptionsAndRelaysOnSave()
     {
-        td->addStation(QStringLiteral("Posto Goiano"), QStringLiteral("GO"));
-        td->addStation(QStringLiteral("Posto Paulista"), QStringLiteral("SP"));
+        banco().addStation(QStringLiteral("Posto Goiano"), QStringLiteral("GO"));
+        const qint64 paulista = banco().addStation(QStringLiteral("Posto Paulista"), QStringLiteral("SP"));
+        banco().db().execute(
+            QStringLiteral("UPDATE RZT SET Email = "
+                           "'jose.da.silva.contabilidade@postopaulista.com.br' WHERE Codigo = %1")
+                .arg(paulista));
         TfrmPostos* f = abre();
         GradeCombustiveis* g = f->grdCombustiveis;
         auto larguras = [g] { return QList<int>{g->columnWidth(0), g->columnWidth(1), g->columnWidth(2)}; };
-        QCOMPARE(larguras(), (QList<int>{327, 55, 180}));
+        // The GO descriptions are drawn whole: the description column takes
+        // from the distributor's what the font needs beyond 327 pixels.
+        const auto cabem = [g] {
+            const QFontMetrics fm(fonteCelulasGrade(g->font()));
+            for (int r = 1; r < 17; ++r)
+                if (fm.horizontalAdvance(g->celula(0, r)) > g->columnWidth(0)) return false;
+            return true;
+        };
+        QVERIFY(larguras()[0] >= 327);
+        QCOMPARE(larguras()[1], 55);
+        QCOMPARE(larguras()[0] + larguras()[2], 327 + 180);
+        QVERIFY(cabem());
         QCOMPARE(g->celula(0, 4), kAlcoolGO); // row 4 is fuel 2
         QCOMPARE(g->rowHeight(7), 15);
         QCOMPARE(g->celula(1, 0), QStringLiteral("Capacid."));
 
-        QTest::mouseClick(f->btProximo, Qt::LeftButton);
+        QTest::mouseClick(f->botoes.btProximo, Qt::LeftButton);
         QCOMPARE(f->txtNome->text(), QStringLiteral("Posto Paulista"));
         QCOMPARE(larguras(), (QList<int>{220, 55, 287}));
+        QVERIFY(cabem());
+        // A long e-mail shows its beginning.
+        QCOMPARE(f->txtEmail->text(), QStringLiteral("jose.da.silva.contabilidade@postopaulista.com.br"));
+        QCOMPARE(f->txtEmail->cursorPosition(), 0);
         QCOMPARE(g->celula(0, 4), kAlcool);
 
-        QTest::mouseClick(f->btAlterar, Qt::LeftButton);
+        QTest::mouseClick(f->botoes.btAlterar, Qt::LeftButton);
         f->cbEstado->setCurrentIndex(f->cbEstado->findText(QStringLiteral("GO")));
-        QTest::mouseClick(f->btGrava, Qt::LeftButton);
-        QCOMPARE(larguras(), (QList<int>{327, 55, 180}));
+        QTest::mouseClick(f->botoes.btGrava, Qt::LeftButton);
+        QVERIFY(larguras()[0] >= 327);
+        QVERIFY(cabem());
         QCOMPARE(g->celula(0, 4), kAlcoolGO);
         QCOMPARE(rzt("Estado"), (QStringList{"GO", "GO"}));
     }
 
     void buttonsFollowStateAndPosition()
     {
-        td->addStation(QStringLiteral("A"));
-        td->addStation(QStringLiteral("B"));
+        banco().addStation(QStringLiteral("A"));
+        banco().addStation(QStringLiteral("B"));
         TfrmPostos* f = abre();
         auto habilitados = [f] {
             QString s;
             for (QToolButton* b :
-                 {f->btIncluir, f->btAlterar, f->btExcluir, f->btProcura, f->btGrava, f->btCancela,
-                  f->btPrimeiro, f->btAnterior, f->btProximo, f->btUltimo, f->btRetorna})
+                 {f->botoes.btIncluir, f->botoes.btAlterar, f->botoes.btExcluir, f->botoes.btProcura,
+                  f->botoes.btGrava, f->botoes.btCancela, f->botoes.btPrimeiro, f->botoes.btAnterior,
+                  f->botoes.btProximo, f->botoes.btUltimo, f->botoes.btRetorna})
                 s += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
             return s + (f->plCadastro->isEnabled() ? QLatin1Char('P') : QLatin1Char('-'));
         };
         QCOMPARE(habilitados(), QStringLiteral("11110000111-"));
-        QTest::mouseClick(f->btUltimo, Qt::LeftButton);
+        QTest::mouseClick(f->botoes.btUltimo, Qt::LeftButton);
         QCOMPARE(habilitados(), QStringLiteral("11110011001-"));
-        QTest::mouseClick(f->btAlterar, Qt::LeftButton);
+        QTest::mouseClick(f->botoes.btAlterar, Qt::LeftButton);
         QCOMPARE(habilitados(), QStringLiteral("00001100000P"));
-        QTest::mouseClick(f->btCancela, Qt::LeftButton);
+        QTest::mouseClick(f->botoes.btCancela, Qt::LeftButton);
         QCOMPARE(habilitados(), QStringLiteral("11110011001-"));
         QCOMPARE(f->txtNome->text(), QStringLiteral("B"));
         // The focus stays with the window, so that its Alt keys keep working.
@@ -238,17 +242,17 @@ private Q_SLOTS:
     void closingWhileEditingIsRefused()
     {
         TfrmPostos* f = abre();
-        QTest::mouseClick(f->btIncluir, Qt::LeftButton);
+        QTest::mouseClick(f->botoes.btIncluir, Qt::LeftButton);
         QVERIFY(!f->close());
-        QCOMPARE(messages.requests().size(), 1);
-        const MessageRequest r = messages.requests().first();
+        QCOMPARE(mensagens().requests().size(), 1);
+        const MessageRequest r = mensagens().requests().first();
         QCOMPARE(r.text, QStringLiteral("É necessário salvar o cadastro antes de fechar!!"));
         QCOMPARE(r.title, QStringLiteral("Atenção"));
         QCOMPARE(r.icon, MessageIcon::Warning);
         QVERIFY(!frmPostos.isNull());
         QCOMPARE(f->tbPostos().state(), sql::DatasetState::Insert);
 
-        QTest::mouseClick(f->btCancela, Qt::LeftButton);
+        QTest::mouseClick(f->botoes.btCancela, Qt::LeftButton);
         QVERIFY(f->close());
         QTRY_VERIFY(frmPostos.isNull());
     }
@@ -265,15 +269,15 @@ private Q_SLOTS:
         QFETCH(int, resposta);
         QFETCH(QString, focoDepois);
         TfrmPostos* f = abre();
-        QTest::mouseClick(f->btIncluir, Qt::LeftButton);
+        QTest::mouseClick(f->botoes.btIncluir, Qt::LeftButton);
         digita(QStringLiteral("Posto"));
         f->txtCNPJ->setFocus();
         tecla(Qt::Key_Home);
         digita(QStringLiteral("11222333000182"));
-        messages.queueAnswer(MessageButton(resposta));
+        mensagens().queueAnswer(MessageButton(resposta));
         tecla(Qt::Key_Return);
-        QTRY_COMPARE(messages.requests().size(), 1);
-        const MessageRequest r = messages.requests().first();
+        QTRY_COMPARE(mensagens().requests().size(), 1);
+        const MessageRequest r = mensagens().requests().first();
         QCOMPARE(r.text, QStringLiteral("CNPJ inválido! Deseja continuar?"));
         QCOMPARE(r.title, QStringLiteral("Inconsistências"));
         QCOMPARE(r.icon, MessageIcon::Warning);
@@ -281,15 +285,15 @@ private Q_SLOTS:
         QCOMPARE(r.defaultButton, No);
         QTRY_COMPARE(foco()->objectName(), focoDepois);
 
-        QTest::mouseClick(f->btGrava, Qt::LeftButton);
+        QTest::mouseClick(f->botoes.btGrava, Qt::LeftButton);
         QCOMPARE(rzt("Nome, CGC"), QStringList{"Posto|11.222.333/0001-82"});
-        QCOMPARE(messages.requests().size(), 1);
+        QCOMPARE(mensagens().requests().size(), 1);
     }
 
     void cpfIsCheckedOnLeavingTheFieldsAfterIt()
     {
         TfrmPostos* f = abre();
-        QTest::mouseClick(f->btIncluir, Qt::LeftButton);
+        QTest::mouseClick(f->botoes.btIncluir, Qt::LeftButton);
         f->txtCNPJ->setFocus();
         tecla(Qt::Key_Home);
         digita(QStringLiteral("11222333000181"));
@@ -301,10 +305,10 @@ private Q_SLOTS:
         tecla(Qt::Key_Return); // leaving the CPF asks nothing yet
         QCOMPARE(foco(), f->txtEmail);
         QTest::qWait(0);
-        QVERIFY(messages.requests().isEmpty());
-        messages.queueAnswer(No);
+        QVERIFY(mensagens().requests().isEmpty());
+        mensagens().queueAnswer(No);
         tecla(Qt::Key_Return); // leaving the e-mail does
-        QTRY_COMPARE(messages.texts(), QStringList{"CPF inválido! Deseja continuar?"});
+        QTRY_COMPARE(mensagens().texts(), QStringList{"CPF inválido! Deseja continuar?"});
         QTRY_COMPARE(foco(), f->txtCPF);
         // Up goes back through the fields.
         tecla(Qt::Key_Up);
@@ -313,40 +317,40 @@ private Q_SLOTS:
 
     void deleteAsksAndKeepsTheMovementRows()
     {
-        const qint64 posto = td->addStation(QStringLiteral("Posto Velho"));
-        td->addMovement(posto, 1, QDate(2024, 1, 2));
-        td->addMovement(posto, 3, QDate(2024, 1, 3));
-        TdmPrincipal::abre(dm->qrPostos());
-        QCOMPARE(dm->qrPostos().recordCount(), 1);
+        const qint64 posto = banco().addStation(QStringLiteral("Posto Velho"));
+        banco().addMovement(posto, 1, QDate(2024, 1, 2));
+        banco().addMovement(posto, 3, QDate(2024, 1, 3));
+        TdmPrincipal::abre(dmPrincipal()->qrPostos());
+        QCOMPARE(dmPrincipal()->qrPostos().recordCount(), 1);
         TfrmPostos* f = abre();
 
-        messages.queueAnswer(No);
-        QTest::mouseClick(f->btExcluir, Qt::LeftButton);
+        mensagens().queueAnswer(No);
+        QTest::mouseClick(f->botoes.btExcluir, Qt::LeftButton);
         QCOMPARE(rzt("Nome"), QStringList{"Posto Velho"});
 
-        messages.queueAnswer(Yes);
-        QTest::mouseClick(f->btExcluir, Qt::LeftButton);
-        const MessageRequest r = messages.requests().last();
+        mensagens().queueAnswer(Yes);
+        QTest::mouseClick(f->botoes.btExcluir, Qt::LeftButton);
+        const MessageRequest r = mensagens().requests().last();
         QCOMPARE(r.text, QStringLiteral("Deseja realmente exluir o posto Posto Velho?"));
         QCOMPARE(r.title, QStringLiteral("Exclusão de Postos"));
         QCOMPARE(r.icon, MessageIcon::Question);
         QCOMPARE(rzt("Nome"), QStringList{});
-        QCOMPARE(td->rows("SELECT Posto, Combustivel FROM Dados ORDER BY Codigo"),
+        QCOMPARE(banco().rows("SELECT Posto, Combustivel FROM Dados ORDER BY Codigo"),
                  (QStringList{QStringLiteral("%1|1").arg(posto), QStringLiteral("%1|3").arg(posto)}));
-        QCOMPARE(dm->qrPostos().recordCount(), 0);
-        QVERIFY(!f->btExcluir->isEnabled());
-        QVERIFY(f->btIncluir->isEnabled());
+        QCOMPARE(dmPrincipal()->qrPostos().recordCount(), 0);
+        QVERIFY(!f->botoes.btExcluir->isEnabled());
+        QVERIFY(f->botoes.btIncluir->isEnabled());
     }
 
     void savingRefreshesTheStationListWhenOpen()
     {
-        TdmPrincipal::abre(dm->qrPostos());
+        TdmPrincipal::abre(dmPrincipal()->qrPostos());
         TfrmPostos* f = abre();
-        QTest::mouseClick(f->btIncluir, Qt::LeftButton);
+        QTest::mouseClick(f->botoes.btIncluir, Qt::LeftButton);
         digita(QStringLiteral("Posto Sete"));
-        QTest::mouseClick(f->btGrava, Qt::LeftButton);
-        dm->qrPostos().first();
-        QCOMPARE(dm->qrPostos().value("Posto").toString(), QStringLiteral("001 - Posto Sete"));
+        QTest::mouseClick(f->botoes.btGrava, Qt::LeftButton);
+        dmPrincipal()->qrPostos().first();
+        QCOMPARE(dmPrincipal()->qrPostos().value("Posto").toString(), QStringLiteral("001 - Posto Sete"));
     }
 
     void mainWindowOpensOneRegisterAtTheTopLeft()

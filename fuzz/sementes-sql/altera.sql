@@ -1,0 +1,1 @@
+UPDATE T SET Preco = Preco / 3, Nome = Nome + '!' WHERE Qtd <> 0

@@ -1,0 +1,1 @@
+SELECT TOP 2 Nome, Format(Valor, '#,##0.00') AS V FROM T WHERE Dia >= #3/01/2024# OR Dia IS NULL ORDER BY Nome DESC

@@ -1,0 +1,1 @@
+CREATE TABLE N (Codigo Counter PRIMARY KEY, Texto Char(4) NOT NULL, Sim YesNo)

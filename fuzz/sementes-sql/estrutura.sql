@@ -1,0 +1,1 @@
+ALTER TABLE T ALTER COLUMN Nome VarChar(3)

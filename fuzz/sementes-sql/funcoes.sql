@@ -1,0 +1,1 @@
+SELECT IIF(IsNull(Valor), 0, Valor) + Nz(Qtd) * 2 ^ 2 Mod 3, Mid(Nome, 2, 3) & Left(Nome, 1), Switch(Ok, 'sim', True, 'nao'), Choose(2, 'a', 'b'), cDate('05/03/2024'), Round(2.5), CCur(1.23456), Date() - 1, Year(Now()) FROM T

@@ -1,0 +1,1 @@
+INSERT INTO U (Id, TId, Obs) SELECT Id + 10, Id, Nome FROM T
