@@ -1,6 +1,7 @@
 #include "reports/Relatorios.h"
 
 #include "core/Messages.h"
+#include "data/DataModule.h"
 #include "printing/Livro.h"
 #include "sql/Dataset.h"
 
@@ -220,6 +221,33 @@ std::optional<LinhasDoRelatorio> PreparaRelatorio(sql::Dataset& qr, TipoRelatori
         return std::nullopt;
     }
     return LeRelatorio(qr, tipo);
+}
+
+namespace {
+
+// The text the lookup list shows for the key, or empty when it has none.
+QString textoDaLista(sql::Dataset& lista, const QString& campo, qint64 codigo)
+{
+    TdmPrincipal::abre(lista);
+    for (lista.first(); !lista.eof(); lista.next())
+        if (lista.value(QStringLiteral("Codigo")).toLongLong() == codigo) return lista.value(campo).toString();
+    return QString();
+}
+
+} // namespace
+
+std::optional<SelecaoRelatorio> SelecaoDosCodigos(TdmPrincipal& dm, qint64 posto, int combustivel,
+                                                  const QDate& dataInicial, const QDate& dataFinal)
+{
+    SelecaoRelatorio s;
+    s.posto = posto;
+    s.textoPosto = textoDaLista(dm.qrPostos(), QStringLiteral("Posto"), posto);
+    s.combustivel = combustivel;
+    s.textoCombustivel = textoDaLista(dm.qrPesqCombustiveis(), dm.CampoCombustivel(posto), combustivel);
+    s.dataInicial = dataInicial;
+    s.dataFinal = dataFinal;
+    if (s.textoCombustivel.isEmpty()) return std::nullopt;
+    return s;
 }
 
 } // namespace rzt

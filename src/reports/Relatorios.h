@@ -19,6 +19,7 @@
 
 namespace rzt {
 
+class TdmPrincipal;
 namespace sql {
 class Dataset;
 }
@@ -87,5 +88,11 @@ LinhasDoRelatorio LeRelatorio(sql::Dataset& qrRelatorio, TipoRelatorio tipo);
 // picked, or no row for the selection, shows its message and gives nothing.
 std::optional<LinhasDoRelatorio> PreparaRelatorio(sql::Dataset& qrRelatorio, TipoRelatorio tipo,
                                                   const SelecaoRelatorio& selecao);
+
+// The selection the windows' lists give for a station's and a fuel's codes
+// (0: all fuels), with the texts they would show: no station text when
+// there is no such station. Empty when there is no fuel of that code.
+std::optional<SelecaoRelatorio> SelecaoDosCodigos(TdmPrincipal& dm, qint64 posto, int combustivel,
+                                                  const QDate& dataInicial, const QDate& dataFinal);
 
 } // namespace rzt
