@@ -1,7 +1,7 @@
 #include "pages/ui/VisualizaPaginas.h"
 
-#include "pages/ui/BotaoDeBarra.h"
 #include "widgets/AbreForm.h"
+#include "widgets/BotaoFerramenta.h"
 #include "widgets/Application.h"
 
 #include <QAbstractListModel>
@@ -133,9 +133,11 @@ TfrmVisualizaPaginas::TfrmVisualizaPaginas(DocumentoImpresso& documento, std::fu
     raiz->setSpacing(0);
     auto* barra = new QHBoxLayout;
     barra->setContentsMargins(6, 4, 6, 4);
-    const auto botao = [barra](QToolButton*& b, const char* nome, const QString& texto, const QString& dica,
-                               QStyle::StandardPixmap icone) {
-        b = BotaoDeBarra(barra, nome, texto, icone, dica);
+    const auto botao = [this, barra](QToolButton*& b, const char* nome, const QString& texto, const QString& dica,
+                                     QStyle::StandardPixmap icone) {
+        b = novoBotaoFerramenta(this, nome, texto, icone, 64);
+        b->setToolTip(dica);
+        barra->addWidget(b);
     };
     botao(btMiniaturas, "btMiniaturas", QStringLiteral("Miniaturas"),
           QStringLiteral("Mostra ou esconde as miniaturas das páginas"), QStyle::SP_FileDialogListView);

@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "data/DataModule.h"
-#include "pages/ui/BotaoDeBarra.h"
+#include "widgets/BotaoFerramenta.h"
 #include "pages/ui/Saidas.h"
 #include "pages/ui/VisualizaPaginas.h"
 #include "printing/LivroJato.h"
@@ -67,12 +67,16 @@ TfrmImpressao::TfrmImpressao(QWidget* parent) : QWidget(parent)
     auto* raiz = new QVBoxLayout(this);
     raiz->setSpacing(4);
     auto* barra = new QHBoxLayout;
-    btImprime = BotaoDeBarra(barra, "btImprime", QStringLiteral("&Imprimir"), QStyle::SP_DialogApplyButton);
-    btVisualizar =
-        BotaoDeBarra(barra, "btVisualizar", QStringLiteral("&Visualizar"), QStyle::SP_FileDialogContentsView);
-    btnArquivo = BotaoDeBarra(barra, "btnArquivo", QStringLiteral("PDF"), QStyle::SP_DialogSaveButton,
-                              QStringLiteral("Grava o livro (Jato de Tinta / Laser) num arquivo PDF"));
-    btFechar = BotaoDeBarra(barra, "btFechar", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
+    const auto botao = [this, barra](const char* nome, const QString& texto, QStyle::StandardPixmap icone) {
+        QToolButton* b = novoBotaoFerramenta(this, nome, texto, icone, 64);
+        barra->addWidget(b);
+        return b;
+    };
+    btImprime = botao("btImprime", QStringLiteral("&Imprimir"), QStyle::SP_DialogApplyButton);
+    btVisualizar = botao("btVisualizar", QStringLiteral("&Visualizar"), QStyle::SP_FileDialogContentsView);
+    btnArquivo = botao("btnArquivo", QStringLiteral("PDF"), QStyle::SP_DialogSaveButton);
+    btnArquivo->setToolTip(QStringLiteral("Grava o livro (Jato de Tinta / Laser) num arquivo PDF"));
+    btFechar = botao("btFechar", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
     barra->addStretch();
     raiz->addLayout(barra);
 
