@@ -87,6 +87,10 @@ int relatorio(const QStringList& args)
         printErr(QStringLiteral("Não há combustível de código %1.").arg(combustivel));
         return 2;
     }
+    if (selecao->textoPosto.isEmpty()) {
+        printErr(QStringLiteral("Não há posto de código %1.").arg(posto));
+        return 1;
+    }
     rzt::sql::Dataset qrRelatorio(dm.Banco());
     auto linhas = rzt::PreparaRelatorio(qrRelatorio, *tipo, *selecao);
     if (!linhas) return 1;

@@ -5,6 +5,7 @@
 #include "printing/Livro.h"
 #include "sql/Dataset.h"
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -107,6 +108,14 @@ Nulavel numero(sql::Dataset& q, int coluna)
     return v.toDouble();
 }
 
+// A Currency column of the query holds ten-thousandths.
+Nulavel moeda(sql::Dataset& q, int coluna)
+{
+    const Nulavel v = numero(q, coluna);
+    if (!v) return v;
+    return std::round(*v * 10000.0) / 10000.0;
+}
+
 // Column indices looked up once for the open query.
 struct Colunas
 {
@@ -166,10 +175,10 @@ LinhasDoRelatorio LeRelatorio(sql::Dataset& q, TipoRelatorio tipo)
         }
         LinhasSaldo linhas;
         for (q.first(); !q.eof(); q.next()) {
-            LinhaSaldo l{texto(nome), texto(descricao), texto(descr), data(dia), {}, {}, numero(q, total)};
+            LinhaSaldo l{texto(nome), texto(descricao), texto(descr), data(dia), {}, {}, moeda(q, total)};
             for (int k = 0; k < 6; ++k) {
                 l.TQ[k] = numero(q, tq[k]);
-                l.Tanque_A[k] = numero(q, tanque[k]);
+                l.Tanque_A[k] = moeda(q, tanque[k]);
             }
             linhas.push_back(std::move(l));
         }
@@ -180,8 +189,8 @@ LinhasDoRelatorio LeRelatorio(sql::Dataset& q, TipoRelatorio tipo)
                   valor = c(QStringLiteral("ValorTotal")), acumulado = c(QStringLiteral("Valor_Acumulado"));
         LinhasVenda linhas;
         for (q.first(); !q.eof(); q.next())
-            linhas.push_back({texto(nome), texto(descricao), texto(descr), data(dia), numero(q, litros),
-                              numero(q, valor), numero(q, acumulado)});
+            linhas.push_back({texto(nome), texto(descricao), texto(descr), data(dia), moeda(q, litros),
+                              numero(q, valor), moeda(q, acumulado)});
         return linhas;
     }
     case TipoRelatorio::Recebimentos:

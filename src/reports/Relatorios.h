@@ -48,7 +48,9 @@ QStringList LinhasRelatorio(TipoRelatorio tipo, qint64 posto, std::optional<int>
 // (as dates) and opens it.
 void AbreRelatorio(sql::Dataset& qrRelatorio, TipoRelatorio tipo, const SelecaoRelatorio& selecao);
 
-// One row of each report.
+// One row of each report. The query's Currency fields (the stocks, their
+// total, the litres sold and the accumulated value) come rounded to
+// ten-thousandths, as such a field holds them.
 struct LinhaSaldo
 {
     QString Nome, Descricao, DescrCombustivel;
