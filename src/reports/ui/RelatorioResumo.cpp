@@ -24,9 +24,21 @@ namespace rzt::ui {
 
 namespace {
 
+// Tab leaves the date for the next control, as in every other field; the
+// day, month and year are typed straight through (each part moves on to the
+// next when complete) or reached with the arrow keys.
+class EditData : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool proxima) override { return QWidget::focusNextPrevChild(proxima); }
+};
+
 QDateEdit* editData(const char* nome)
 {
-    auto* e = new QDateEdit;
+    auto* e = new EditData;
     e->setObjectName(QLatin1String(nome));
     e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     e->setCalendarPopup(true);

@@ -10,6 +10,7 @@
 #include "widgets/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QMdiArea>
@@ -76,6 +77,31 @@ private Q_SLOTS:
         QCOMPARE(frm->lkCombustivel->currentText(), QStringLiteral("Oleo Diesel B - Comum"));
         escolhePosto(sp);
         QCOMPARE(frm->lkCombustivel->currentText(), QStringLiteral("Óleo Diesel B S-1800 Comum"));
+    }
+
+    void tecladoDoInicioAoFim()
+    {
+        // A date typed straight through; Tab and Shift+Tab go from field to
+        // field, leaving a date as it is from whichever of its parts; the
+        // station picked by its first digits.
+        abre<TfrmImpSCombust>();
+        frm->activateWindow();
+        frm->dtInicial->setFocus();
+        QTRY_VERIFY(frm->dtInicial->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01052024"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(frm->dtFinal->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(frm->lkPosto->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(frm->dtFinal->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(frm->dtInicial->hasFocus());
+        frm->lkPosto->setFocus();
+        QTest::keyClicks(frm->lkPosto, QStringLiteral("002"));
+        QCOMPARE(frm->dtInicial->date(), QDate(2024, 5, 1));
+        QCOMPARE(frm->dtFinal->date(), QDate(2024, 5, 20));
+        QCOMPARE(frm->lkPosto->currentData().toLongLong(), go);
     }
 
     void deleteLimpaOPostoSoNoSaldoDeCombustivel()
