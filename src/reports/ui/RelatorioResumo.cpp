@@ -186,6 +186,9 @@ void TfrmRelatorioResumo::GeraRelatorio(Saida saida)
     switch (saida) {
     case Saida::Tela:
         VisualizaPaginas(pai, *relatorio, [&relatorio](QWidget* w) { ImprimePaginas(w, *relatorio); });
+        // The closed preview waits for its deletion; its page views must not
+        // outlive the report they draw.
+        delete frmVisualizaPaginas.data();
         break;
     case Saida::Pdf:
         SalvaPdf(pai, *relatorio, QStringLiteral("Gravar o relatório em PDF"), relatorio->titulo() + QStringLiteral(".pdf"));

@@ -153,6 +153,7 @@ private Q_SLOTS:
         });
         frm->btVisualiza->click();
         QCOMPARE(vistas, (QStringList{"1", "1", "Saldo de Vendas", "1"}));
+        QVERIFY(frmVisualizaPaginas.isNull()); // gone with the report it showed
 
         QTemporaryDir pasta;
         const QString arquivo = pasta.filePath(QStringLiteral("vendas.pdf"));
