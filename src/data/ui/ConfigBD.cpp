@@ -1,12 +1,12 @@
 #include "data/ui/ConfigBD.h"
 
+#include "core/InstallLayout.h"
 #include "core/Messages.h"
 #include "widgets/Dialogs.h"
 #include "data/BancoEmBranco.h"
 #include "data/DataModule.h"
 #include "core/Settings.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -143,7 +143,11 @@ void TformConfigBD::btRestaurarClick()
 {
     if (!restauraBackup)
         return;
-    QString caminho = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    // An installed program restores into the user's data folder, which a
+    // first start may not have made yet.
+    const QString pasta = InstallLayout::current().databaseFolder;
+    QDir().mkpath(pasta);
+    QString caminho = pasta + QLatin1Char('/');
     if (restauraBackup(caminho)) {
         txtCaminho->setText(caminho);
         btConfirmaClick();
