@@ -15,6 +15,7 @@ encerrantes dos bicos com aferições, preços, vendas, estoque escritural e
 medido, perdas e sobras e o valor acumulado do mês. Imprime o livro e
 relatórios, faz backup e restauração do banco de dados e se atualiza.
 O rzt-cli faz o mesmo sem janela.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -15,6 +15,7 @@ PACOTES=(
   clang libclang-rt-14-dev
   gzip pigz xdg-utils
   openssl tinyproxy
+  desktop-file-utils appstream man-db lintian
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

@@ -30,7 +30,8 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || {
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg \
     share/icons/hicolor/48x48/apps/$id.png share/icons/hicolor/256x256/apps/$id.png \
-    share/man/man1/rzt-cli.1.gz share/doc/rzt/copyright share/doc/rzt/changelog.gz
+    share/man/man1/rzt-cli.1.gz share/man/man1/RZT.1.gz \
+    share/doc/rzt/copyright share/doc/rzt/changelog.gz share/lintian/overrides/rzt
   (cd "$source/docs/ajuda" && find . -type f | sed 's|^\./|share/rzt/ajuda/|')
 } | sort >"$tmp/esperado"
 (cd "$prefix" && find . -type f | sed 's|^\./||' | sort) >"$tmp/instalado"
@@ -53,9 +54,11 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$tmp/
   falha "appstreamcli validate"
 }
 
-avisos=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/rzt-cli.1.gz" 2>&1 >"$tmp/manual.txt")
-[ -z "$avisos" ] || falha "a página de manual tem avisos: $avisos"
-grep -q '^COMANDOS' "$tmp/manual.txt" || falha "a página de manual não tem a seção COMANDOS"
+for pagina in rzt-cli RZT; do
+  avisos=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$pagina.1.gz" 2>&1 >"$tmp/$pagina.txt")
+  [ -z "$avisos" ] || falha "a página de manual $pagina tem avisos: $avisos"
+done
+grep -q '^COMANDOS' "$tmp/rzt-cli.txt" || falha "a página de manual do rzt-cli não tem a seção COMANDOS"
 
 home=$tmp/home
 mkdir "$home"
