@@ -10,7 +10,10 @@
 
 namespace rzt::ui {
 
-QString TfrmAjuda::pastaDaAjuda() { return InstallLayout::current().helpFolder(); }
+QString TfrmAjuda::pastaDaAjuda()
+{
+    return InstallLayout::current().helpFolder();
+}
 
 TfrmAjuda::TfrmAjuda(QWidget* parent) : QWidget(parent, Qt::Window)
 {
