@@ -8,6 +8,10 @@
 // gives the process exit code. Errors go to stderr. A command that lays out
 // or draws pages (a PDF) registers with `desenha`: it runs in a graphic
 // application, drawn off screen, for the fonts.
+//
+// Every command has a page in the manual, docs/manual/comandos/<nome>.txt
+// (see Manual.h): `rzt-cli ajuda nome` prints it and the build makes the
+// manual page from all of them. A command without one fails the tests.
 
 #include <QStringList>
 #include <functional>
