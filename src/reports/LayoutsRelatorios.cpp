@@ -124,7 +124,7 @@ const std::vector<double>& regrasSaldo()
 } // namespace
 
 RelatorioSaldo::RelatorioSaldo(LinhasSaldo linhas)
-    : RelatorioEmBandas([] {
+    : RelatorioDeLinhas([] {
           FormatoBandas f;
           f.titulo = QStringLiteral("Saldo de Combustíveis");
           f.papel = kA4Paisagem;
@@ -135,14 +135,14 @@ RelatorioSaldo::RelatorioSaldo(LinhasSaldo linhas)
           f.rodapePagina = 4.0;
           f.caixaNumeroPagina = QRectF(250.6, 0, 22.0, 4.0);
           return f;
-      }()),
-      m_linhas(std::move(linhas))
+      }(),
+                        std::move(linhas))
 {
 }
 
-bool RelatorioSaldo::novoGrupo(int linha) const
+bool RelatorioSaldo::novoGrupo(int i) const
 {
-    return m_linhas[std::size_t(linha)].Descricao != m_linhas[std::size_t(linha) - 1].Descricao;
+    return linha(i).Descricao != linha(i - 1).Descricao;
 }
 
 void RelatorioSaldo::cabecalhoPagina(Pagina& p)
@@ -161,13 +161,13 @@ void RelatorioSaldo::cabecalhoGrupo(Pagina& p, int primeira)
         titulos.emplace_back(c[2 + 2 * k], QStringLiteral("Vol. Disponível"));
     }
     titulos.emplace_back(c.back(), QStringLiteral("Total"));
-    cabecalhoDeGrupo(p, 0.5, 26.2, 218.8, m_linhas[std::size_t(primeira)].DescrCombustivel, regrasSaldo(), titulos,
+    cabecalhoDeGrupo(p, 0.5, 26.2, 218.8, linha(primeira).DescrCombustivel, regrasSaldo(), titulos,
                      false);
 }
 
-void RelatorioSaldo::detalhe(Pagina& p, int linha, double altura)
+void RelatorioSaldo::detalhe(Pagina& p, int i, double altura)
 {
-    const LinhaSaldo& l = m_linhas[std::size_t(linha)];
+    const LinhaSaldo& l = linha(i);
     const auto& c = celulasSaldo();
     const FormatoCampo brancoSeZero{QString(), true};
     textoNaLinha(p, c[0], FormataData(l.Data), Alinhamento::Centro);
@@ -201,13 +201,13 @@ const FormatoCampo kFormatoValor{formato::kMilhares, false};
 } // namespace
 
 RelatorioVendas::RelatorioVendas(LinhasVenda linhas)
-    : RelatorioEmBandas(formatoRetrato(QStringLiteral("Saldo de Vendas"))), m_linhas(std::move(linhas))
+    : RelatorioDeLinhas(formatoRetrato(QStringLiteral("Saldo de Vendas")), std::move(linhas))
 {
 }
 
-bool RelatorioVendas::novoGrupo(int linha) const
+bool RelatorioVendas::novoGrupo(int i) const
 {
-    return m_linhas[std::size_t(linha)].Descricao != m_linhas[std::size_t(linha) - 1].Descricao;
+    return linha(i).Descricao != linha(i - 1).Descricao;
 }
 
 void RelatorioVendas::cabecalhoPagina(Pagina& p)
@@ -218,7 +218,7 @@ void RelatorioVendas::cabecalhoPagina(Pagina& p)
 
 void RelatorioVendas::cabecalhoGrupo(Pagina& p, int primeira)
 {
-    cabecalhoDeGrupo(p, 0.3, 25.1, kLarguraRetrato - 25.1, m_linhas[std::size_t(primeira)].DescrCombustivel,
+    cabecalhoDeGrupo(p, 0.3, 25.1, kLarguraRetrato - 25.1, linha(primeira).DescrCombustivel,
                      regrasVendas(),
                      {{{0.8, 32.3}, QStringLiteral("Data")},
                       {{34.7, 54.8}, QStringLiteral("Total Litros")},
@@ -227,9 +227,9 @@ void RelatorioVendas::cabecalhoGrupo(Pagina& p, int primeira)
                      true);
 }
 
-void RelatorioVendas::detalhe(Pagina& p, int linha, double altura)
+void RelatorioVendas::detalhe(Pagina& p, int i, double altura)
 {
-    const LinhaVenda& l = m_linhas[std::size_t(linha)];
+    const LinhaVenda& l = linha(i);
     const auto& c = celulasVendas();
     textoNaLinha(p, c[0], FormataData(l.Data), Alinhamento::Centro);
     textoNaLinha(p, c[1], FormataCampo(l.Fechamento), Alinhamento::Direita);
@@ -242,7 +242,7 @@ void RelatorioVendas::rodapeGrupo(Pagina& p, int primeira, int ultima)
 {
     double litros = 0, valor = 0, acumulado = 0;
     for (int i = primeira; i <= ultima; ++i) {
-        const LinhaVenda& l = m_linhas[std::size_t(i)];
+        const LinhaVenda& l = linha(i);
         litros = soma(l.Fechamento, litros);
         valor = soma(l.ValorTotal, valor);
         acumulado = soma(l.Valor_Acumulado, acumulado);
@@ -277,18 +277,18 @@ constexpr std::size_t kCelulaNF = 1, kCelulaDescNF = 2;
 } // namespace
 
 RelatorioRecebimentos::RelatorioRecebimentos(LinhasRecebimento linhas)
-    : RelatorioEmBandas(formatoRetrato(QStringLiteral("Saldo de Recebimentos"))), m_linhas(std::move(linhas))
+    : RelatorioDeLinhas(formatoRetrato(QStringLiteral("Saldo de Recebimentos")), std::move(linhas))
 {
 }
 
-bool RelatorioRecebimentos::novoGrupo(int linha) const
+bool RelatorioRecebimentos::novoGrupo(int i) const
 {
-    return m_linhas[std::size_t(linha)].Combustivel != m_linhas[std::size_t(linha) - 1].Combustivel;
+    return linha(i).Combustivel != linha(i - 1).Combustivel;
 }
 
-double RelatorioRecebimentos::alturaDetalhe(int linha) const
+double RelatorioRecebimentos::alturaDetalhe(int i) const
 {
-    const LinhaRecebimento& l = m_linhas[std::size_t(linha)];
+    const LinhaRecebimento& l = linha(i);
     const auto& c = celulasRecebimentos();
     const Fonte fonte = Arial(10);
     // Measuring every text would cost more than the rest of the report:
@@ -315,7 +315,7 @@ void RelatorioRecebimentos::cabecalhoPagina(Pagina& p)
 
 void RelatorioRecebimentos::cabecalhoGrupo(Pagina& p, int primeira)
 {
-    cabecalhoDeGrupo(p, 0.3, 25.1, kLarguraRetrato - 25.1, m_linhas[std::size_t(primeira)].DescrCombustivel,
+    cabecalhoDeGrupo(p, 0.3, 25.1, kLarguraRetrato - 25.1, linha(primeira).DescrCombustivel,
                      regrasRecebimentos(),
                      {{{0.8, 24.6}, QStringLiteral("Data")},
                       {{28.0, 23.8}, QStringLiteral("Nota Fiscal Nº")},
@@ -325,9 +325,9 @@ void RelatorioRecebimentos::cabecalhoGrupo(Pagina& p, int primeira)
                      true);
 }
 
-void RelatorioRecebimentos::detalhe(Pagina& p, int linha, double altura)
+void RelatorioRecebimentos::detalhe(Pagina& p, int i, double altura)
 {
-    const LinhaRecebimento& l = m_linhas[std::size_t(linha)];
+    const LinhaRecebimento& l = linha(i);
     const auto& c = celulasRecebimentos();
     const auto memo = [&](const Celula& celula, const QString& texto, Alinhamento alinhamento) {
         p.memo({celula.esquerda, kTopoTextoLinha, celula.largura, altura - kTopoTextoLinha}, texto, Arial(10),
@@ -345,7 +345,7 @@ void RelatorioRecebimentos::rodapeGrupo(Pagina& p, int primeira, int ultima)
 {
     double volume = 0;
     for (int i = primeira; i <= ultima; ++i)
-        volume = soma(m_linhas[std::size_t(i)].Vol, volume);
+        volume = soma(linha(i).Vol, volume);
     rotuloTotal(p, 9.0);
     textoNaLinha(p, {158.5, 30.2}, FormataCampo(Nulavel(volume)), Alinhamento::Direita);
     RegrasDaLinha(p, regrasRecebimentos(), 0, kAlturaLinha);

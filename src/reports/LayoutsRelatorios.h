@@ -24,56 +24,60 @@ struct Celula
 // as far from it as the first cell is from the edge (at most `largura`).
 std::vector<double> RegrasEntreCelulas(const std::vector<Celula>& celulas, double largura);
 
-class RelatorioSaldo : public RelatorioEmBandas
+// A banded report of the rows of one of the queries.
+template <class Linha> class RelatorioDeLinhas : public RelatorioEmBandas
+{
+public:
+    RelatorioDeLinhas(FormatoBandas formato, std::vector<Linha> linhas)
+        : RelatorioEmBandas(std::move(formato)), m_linhas(std::move(linhas))
+    {
+    }
+
+protected:
+    int totalLinhas() const override { return int(m_linhas.size()); }
+    const Linha& linha(int i) const { return m_linhas[std::size_t(i)]; }
+
+    std::vector<Linha> m_linhas;
+};
+
+class RelatorioSaldo : public RelatorioDeLinhas<LinhaSaldo>
 {
 public:
     explicit RelatorioSaldo(LinhasSaldo linhas);
 
 protected:
-    int totalLinhas() const override { return int(m_linhas.size()); }
-    bool novoGrupo(int linha) const override;
+    bool novoGrupo(int i) const override;
     void cabecalhoPagina(Pagina& p) override;
     void cabecalhoGrupo(Pagina& p, int primeira) override;
-    void detalhe(Pagina& p, int linha, double altura) override;
-
-private:
-    LinhasSaldo m_linhas;
+    void detalhe(Pagina& p, int i, double altura) override;
 };
 
-class RelatorioVendas : public RelatorioEmBandas
+class RelatorioVendas : public RelatorioDeLinhas<LinhaVenda>
 {
 public:
     explicit RelatorioVendas(LinhasVenda linhas);
 
 protected:
-    int totalLinhas() const override { return int(m_linhas.size()); }
-    bool novoGrupo(int linha) const override;
+    bool novoGrupo(int i) const override;
     void cabecalhoPagina(Pagina& p) override;
     void cabecalhoGrupo(Pagina& p, int primeira) override;
-    void detalhe(Pagina& p, int linha, double altura) override;
+    void detalhe(Pagina& p, int i, double altura) override;
     void rodapeGrupo(Pagina& p, int primeira, int ultima) override;
-
-private:
-    LinhasVenda m_linhas;
 };
 
-class RelatorioRecebimentos : public RelatorioEmBandas
+class RelatorioRecebimentos : public RelatorioDeLinhas<LinhaRecebimento>
 {
 public:
     explicit RelatorioRecebimentos(LinhasRecebimento linhas);
 
 protected:
-    int totalLinhas() const override { return int(m_linhas.size()); }
-    bool novoGrupo(int linha) const override;
+    bool novoGrupo(int i) const override;
     // Taller when the invoice's number or remark wraps in its cell.
-    double alturaDetalhe(int linha) const override;
+    double alturaDetalhe(int i) const override;
     void cabecalhoPagina(Pagina& p) override;
     void cabecalhoGrupo(Pagina& p, int primeira) override;
-    void detalhe(Pagina& p, int linha, double altura) override;
+    void detalhe(Pagina& p, int i, double altura) override;
     void rodapeGrupo(Pagina& p, int primeira, int ultima) override;
-
-private:
-    LinhasRecebimento m_linhas;
 };
 
 // The report of the rows' kind.

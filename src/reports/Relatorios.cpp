@@ -45,6 +45,15 @@ void somaDosBicos(QStringList& l, const std::function<QString(int)>& termo, cons
     }
 }
 
+// The selection and the order, closing every report's query; `d` is the
+// prefix of the movement columns ("D." or none).
+void selecaoEOrdem(QStringList& l, const QString& d, std::optional<int> combustivel, const QString& ordem)
+{
+    l << QStringLiteral("WHERE %1Posto = :Posto").arg(d);
+    if (combustivel) l << QStringLiteral("AND %1Combustivel = %2").arg(d).arg(*combustivel);
+    l << QStringLiteral("AND %1Data BETWEEN :DataIni AND :DataFim").arg(d) << QStringLiteral("ORDER BY ") + ordem;
+}
+
 QStringList linhasSaldo(qint64 posto, std::optional<int> combustivel)
 {
     QStringList l;
@@ -55,9 +64,8 @@ QStringList linhasSaldo(qint64 posto, std::optional<int> combustivel)
                         "Total,")
       << descrCombustivel(posto)
       << QStringLiteral("FROM ((Dados D LEFT JOIN Produtos PR ON PR.Codigo = D.Combustivel) ")
-      << QStringLiteral("LEFT JOIN RZT P ON D.Posto = P.Codigo)") << QStringLiteral("WHERE D.Posto = :Posto");
-    if (combustivel) l << QStringLiteral("AND D.Combustivel = %1").arg(*combustivel);
-    l << QStringLiteral("AND D.Data BETWEEN :DataIni AND :DataFim") << QStringLiteral("ORDER BY PR.Descricao, D.Data");
+      << QStringLiteral("LEFT JOIN RZT P ON D.Posto = P.Codigo)");
+    selecaoEOrdem(l, QStringLiteral("D."), combustivel, QStringLiteral("PR.Descricao, D.Data"));
     return l;
 }
 
@@ -75,9 +83,8 @@ QStringList linhasVendas(qint64 posto, std::optional<int> combustivel)
         },
         QStringLiteral("  AS ValorTotal"));
     l << QStringLiteral("FROM (Dados D LEFT JOIN RZT P On D.Posto = P.Codigo)")
-      << QStringLiteral("LEFT JOIN Produtos PR ON D.Combustivel = PR.Codigo") << QStringLiteral("WHERE Posto = :Posto");
-    if (combustivel) l << QStringLiteral("AND Combustivel = %1").arg(*combustivel);
-    l << QStringLiteral("AND Data BETWEEN :DataIni AND :DataFim") << QStringLiteral("ORDER BY D.Combustivel, D.Data");
+      << QStringLiteral("LEFT JOIN Produtos PR ON D.Combustivel = PR.Codigo");
+    selecaoEOrdem(l, QString(), combustivel, QStringLiteral("D.Combustivel, D.Data"));
     return l;
 }
 
@@ -94,10 +101,8 @@ QStringList linhasRecebimentos(qint64 posto, std::optional<int> combustivel)
         if (k < kNotas) l << QStringLiteral("UNION ALL");
     }
     l << QStringLiteral(") AS D LEFT JOIN RZT P On D.Posto = P.Codigo)")
-      << QStringLiteral("LEFT JOIN Produtos PR ON D.Combustivel = PR.Codigo") << QStringLiteral("WHERE Posto = :Posto");
-    if (combustivel) l << QStringLiteral("AND Combustivel = %1").arg(*combustivel);
-    l << QStringLiteral("AND Data BETWEEN :DataIni AND :DataFim")
-      << QStringLiteral("ORDER BY Posto, PR.Descricao, Data");
+      << QStringLiteral("LEFT JOIN Produtos PR ON D.Combustivel = PR.Codigo");
+    selecaoEOrdem(l, QString(), combustivel, QStringLiteral("Posto, PR.Descricao, Data"));
     return l;
 }
 
