@@ -6,6 +6,9 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace rzt {
 
@@ -27,22 +30,31 @@ QFont fonteBase(const Fonte& f)
 
 struct Metricas
 {
+    Fonte fonte;
     QFontMetricsF metricas;
     double mmPorPixel;
+    // Widths of the texts measured so far: the labels of a layout repeat on
+    // every page. Dropped when it grows past kLimiteLarguras.
+    QHash<QString, double> larguras;
 };
 
-// Kept for the whole run (reachable, never freed: fonts outlive nothing here).
-const Metricas& metricas(const Fonte& f)
+constexpr qsizetype kLimiteLarguras = 4096;
+
+// Kept for the whole run (reachable, never freed: fonts outlive nothing
+// here). A layout uses a handful of fonts, so a list searched from the
+// font used last is quicker than hashing a key for every text.
+Metricas& metricas(const Fonte& f)
 {
-    static auto* cache = new QHash<QString, Metricas>;
-    const QString chave = QStringLiteral("%1|%2|%3|%4").arg(f.familia).arg(f.pontos).arg(f.negrito).arg(f.italico);
-    auto it = cache->constFind(chave);
-    if (it == cache->constEnd()) {
-        QFont q = fonteBase(f);
-        q.setPixelSize(kPixelsReferencia);
-        it = cache->insert(chave, Metricas{QFontMetricsF(q), f.pontos * kMmPorPonto / kPixelsReferencia});
-    }
-    return *it;
+    static auto* cache = new std::vector<std::unique_ptr<Metricas>>;
+    static Metricas* ultima = nullptr;
+    if (ultima && ultima->fonte == f) return *ultima;
+    for (const auto& m : *cache)
+        if (m->fonte == f) return *(ultima = m.get());
+    QFont q = fonteBase(f);
+    q.setPixelSize(kPixelsReferencia);
+    cache->push_back(std::make_unique<Metricas>(
+        Metricas{f, QFontMetricsF(q), f.pontos * kMmPorPonto / kPixelsReferencia, {}}));
+    return *(ultima = cache->back().get());
 }
 
 // The longest start of `palavra` that fits `largura` (at least one character).
@@ -118,6 +130,8 @@ public:
     Desenhista(QPainter& p, double pixelsPorMm)
         : m_p(p), m_px(pixelsPorMm), m_dpi(p.device() ? p.device()->logicalDpiY() : 96)
     {
+        // Texts and rules are all black: the pen changes only its width.
+        m_p.setPen(Qt::black);
     }
 
     void operator()(const TextoPagina& t)
@@ -140,8 +154,8 @@ public:
         const double passo = AlturaLinha(m.fonte);
         for (qsizetype i = 0; i < cabem; ++i) {
             const TextoPagina linha{
-                QRectF(m.caixa.left(), m.caixa.top() + double(i) * passo, m.caixa.width(), passo),
-                linhas[i], m.fonte, m.alinhamento};
+                QRectF(m.caixa.left(), m.caixa.top() + double(i) * passo, m.caixa.width(), passo), linhas[i],
+                m.fonte, m.alinhamento};
             (*this)(linha);
         }
     }
@@ -168,16 +182,19 @@ private:
         if (m_temFonte && f == m_fonte) return;
         m_fonte = f;
         m_temFonte = true;
-        m_p.setFont(fonteNoDispositivo(f, m_px, m_dpi));
-        m_p.setPen(Qt::black);
-        m_espessura = -1;
+        const auto it = std::find_if(m_fontes.begin(), m_fontes.end(),
+                                     [&f](const std::pair<Fonte, QFont>& par) { return par.first == f; });
+        m_p.setFont(it != m_fontes.end()
+                        ? it->second
+                        : m_fontes.emplace_back(f, fonteNoDispositivo(f, m_px, m_dpi)).second);
     }
 
     void usaCaneta(double espessura)
     {
         if (espessura == m_espessura) return;
         m_espessura = espessura;
-        m_p.setPen(QPen(Qt::black, espessura * kMmPorPonto * m_px, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        m_p.setPen(
+            QPen(Qt::black, espessura * kMmPorPonto * m_px, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     }
 
     QPainter& m_p;
@@ -185,6 +202,7 @@ private:
     int m_dpi;
     Fonte m_fonte;
     bool m_temFonte = false;
+    std::vector<std::pair<Fonte, QFont>> m_fontes; // the device fonts made so far
     double m_espessura = -1;
 };
 
@@ -201,8 +219,12 @@ QString FamiliaImpressa(const QString& familia)
 
 double LarguraTexto(const QString& texto, const Fonte& fonte)
 {
-    const Metricas& m = metricas(fonte);
-    return m.metricas.horizontalAdvance(texto) * m.mmPorPixel;
+    Metricas& m = metricas(fonte);
+    if (const auto it = m.larguras.constFind(texto); it != m.larguras.constEnd()) return *it;
+    if (m.larguras.size() >= kLimiteLarguras) m.larguras.clear();
+    const double largura = m.metricas.horizontalAdvance(texto) * m.mmPorPixel;
+    m.larguras.insert(texto, largura);
+    return largura;
 }
 
 double AscendenteTexto(const Fonte& fonte)
