@@ -33,7 +33,7 @@ struct Opcoes
 
 std::optional<Opcoes> le(const QStringList& args)
 {
-    static const QSet<QString> comValor{"--posto",  "--combustivel", "--de",    "--ate",  "--ordem",
+    static const QSet<QString> comValor{"--posto",  "--combustivel", "--de",    "--ate", "--ordem",
                                         "--inicio", "--saida",       "--texto", "--pdf"};
     static const QSet<QString> semValor{"--sem-abertura", "--sem-lancamentos", "--sem-fechamento",
                                         "--matricial", "--itens"};
@@ -139,7 +139,7 @@ const rzt::cli::Registration reg{
     "PASTA --posto N [--combustivel C] --de DD/MM/AAAA --ate DD/MM/AAAA [--ordem TEXTO] [--inicio N] "
     "[--sem-abertura] [--sem-lancamentos] [--sem-fechamento] (--pdf ARQUIVO.pdf | --matricial (--saida "
     "ARQUIVO.prn | --texto ARQUIVO.txt | --itens))",
-    "o livro de movimentação do posto, como a janela de impressão o faz: o livro de jato de tinta/laser em "
+    "O livro de movimentação do posto, como a janela de impressão o faz: o livro de jato de tinta/laser em "
     "PDF, ou o matricial em bytes ESC/P, em páginas de texto (66 linhas, avanço de página entre elas) ou na "
     "lista dos textos de cada página",
     &livro, true};
