@@ -38,7 +38,7 @@ struct Registration
 };
 
 // Helpers shared by the commands.
-void printOut(const QString& text);   // stdout, UTF-8, adds a line break
-void printErr(const QString& text);   // stderr, UTF-8, adds a line break
+void printOut(const QString& text); // stdout, UTF-8, adds a line break
+void printErr(const QString& text); // stderr, UTF-8, adds a line break
 
 } // namespace rzt::cli

@@ -1,8 +1,8 @@
 #include "pages/ui/VisualizaPaginas.h"
 
 #include "widgets/AbreForm.h"
-#include "widgets/BotaoFerramenta.h"
 #include "widgets/Application.h"
+#include "widgets/BotaoFerramenta.h"
 
 #include <QAbstractListModel>
 #include <QCache>
@@ -50,8 +50,8 @@ class MiniaturasPaginas : public QAbstractListModel
 {
 public:
     MiniaturasPaginas(DocumentoImpresso& documento, qreal razao, QObject* parent)
-        : QAbstractListModel(parent), m_documento(documento), m_total(documento.totalPaginas()), m_razao(razao),
-          m_cache(300)
+        : QAbstractListModel(parent), m_documento(documento), m_total(documento.totalPaginas()),
+          m_razao(razao), m_cache(300)
     {
     }
 
@@ -107,7 +107,8 @@ void FolhaDesenhada::setZoom(double zoom)
 
 void FolhaDesenhada::redesenha()
 {
-    m_imagem = m_pagina < 0 ? QPixmap() : desenhaPapel(m_documento, m_pagina, kPixelsPorMm * m_zoom, devicePixelRatioF());
+    m_imagem = m_pagina < 0 ? QPixmap()
+                            : desenhaPapel(m_documento, m_pagina, kPixelsPorMm * m_zoom, devicePixelRatioF());
     update();
 }
 
@@ -120,8 +121,8 @@ void FolhaDesenhada::paintEvent(QPaintEvent*)
         p.drawPixmap(0, 0, m_imagem);
 }
 
-TfrmVisualizaPaginas::TfrmVisualizaPaginas(DocumentoImpresso& documento, std::function<void(QWidget*)> imprime,
-                                           QWidget* parent)
+TfrmVisualizaPaginas::TfrmVisualizaPaginas(DocumentoImpresso& documento,
+                                           std::function<void(QWidget*)> imprime, QWidget* parent)
     : QDialog(parent), m_documento(documento), m_imprime(std::move(imprime))
 {
     setObjectName(QStringLiteral("frmVisualizaPaginas"));
@@ -133,8 +134,8 @@ TfrmVisualizaPaginas::TfrmVisualizaPaginas(DocumentoImpresso& documento, std::fu
     raiz->setSpacing(0);
     auto* barra = new QHBoxLayout;
     barra->setContentsMargins(6, 4, 6, 4);
-    const auto botao = [this, barra](QToolButton*& b, const char* nome, const QString& texto, const QString& dica,
-                                     QStyle::StandardPixmap icone) {
+    const auto botao = [this, barra](QToolButton*& b, const char* nome, const QString& texto,
+                                     const QString& dica, QStyle::StandardPixmap icone) {
         b = novoBotaoFerramenta(this, nome, texto, icone, 64);
         b->setToolTip(dica);
         barra->addWidget(b);
