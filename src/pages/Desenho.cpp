@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -128,7 +129,8 @@ class Desenhista
 {
 public:
     Desenhista(QPainter& p, double pixelsPorMm)
-        : m_p(p), m_px(pixelsPorMm), m_dpi(p.device() ? p.device()->logicalDpiY() : 96)
+        : m_p(p), m_px(pixelsPorMm), m_dpi(p.device() ? p.device()->logicalDpiY() : 96),
+          m_tela(!dynamic_cast<QPagedPaintDevice*>(p.device()))
     {
         // Texts and rules are all black: the pen changes only its width.
         m_p.setPen(Qt::black);
@@ -137,13 +139,30 @@ public:
     void operator()(const TextoPagina& t)
     {
         usaFonte(t.fonte);
-        const double largura = t.alinhamento == Alinhamento::Esquerda ? 0 : LarguraTexto(t.texto, t.fonte);
+        const bool mede = m_tela || t.alinhamento != Alinhamento::Esquerda;
+        const double largura = mede ? LarguraTexto(t.texto, t.fonte) : 0;
         double x = t.caixa.left();
         if (t.alinhamento == Alinhamento::Centro)
             x = t.caixa.center().x() - largura / 2;
         else if (t.alinhamento == Alinhamento::Direita)
             x = t.caixa.right() - largura;
-        m_p.drawText(QPointF(x, t.caixa.top() + AscendenteTexto(t.fonte)) * m_px, t.texto);
+        const QPointF ponto = QPointF(x, t.caixa.top() + AscendenteTexto(t.fonte)) * m_px;
+        if (m_tela) {
+            // Screen fonts at a few pixels to the point come out wider or
+            // narrower than the font's own metrics; the text is stretched to
+            // its width so that it keeps its place beside its neighbours.
+            const double naTela = QFontMetricsF(m_p.font(), m_p.device()).horizontalAdvance(t.texto);
+            const double escala = naTela > 0 ? largura * m_px / naTela : 1;
+            if (qAbs(escala - 1) > 0.002) {
+                m_p.save();
+                m_p.translate(ponto);
+                m_p.scale(escala, 1);
+                m_p.drawText(QPointF(0, 0), t.texto);
+                m_p.restore();
+                return;
+            }
+        }
+        m_p.drawText(ponto, t.texto);
     }
 
     void operator()(const MemoPagina& m)
@@ -200,6 +219,7 @@ private:
     QPainter& m_p;
     double m_px;
     int m_dpi;
+    bool m_tela; // an image or a widget, not a PDF or a printer
     Fonte m_fonte;
     bool m_temFonte = false;
     std::vector<std::pair<Fonte, QFont>> m_fontes; // the device fonts made so far

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +92,32 @@ private Q_SLOTS:
         QFETCH(QString, cabe);
         QFETCH(QStringList, linhas);
         QCOMPARE(QuebraMemo(texto, f10, LarguraTexto(cabe, f10) + 0.01), linhas);
+    }
+
+    // On an image (the preview) a line of text spans the width the layout
+    // measured, at any zoom, so that it does not run into its neighbour.
+    void textoNaTelaTemALarguraMedida()
+    {
+        const QString texto = QStringLiteral("folhas numeradas eletronicamente, do nº");
+        for (const double px : {2.0, 3.78, 5.56, 8.0}) {
+            Pagina p;
+            p.texto(QRectF(2, 2, 10, 5), texto, f10);
+            QImage img(QSize(int(100 * px), int(10 * px)), QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter painter(&img);
+            DesenhaPagina(painter, p, px);
+            painter.end();
+            int direita = -1;
+            for (int x = 0; x < img.width(); ++x)
+                for (int y = 0; y < img.height(); ++y)
+                    if (qGray(img.pixel(x, y)) < 160) direita = x;
+            const double fim = (direita + 1) / px;
+            const double esperado = 2 + LarguraTexto(texto, f10);
+            QVERIFY2(
+                fim <= esperado + 0.3 && fim >= esperado - 0.6,
+                qPrintable(
+                    QStringLiteral("zoom %1: tinta até %2 mm, medida %3 mm").arg(px).arg(fim).arg(esperado)));
+        }
     }
 
     void alturaDoMemo()
