@@ -6,10 +6,12 @@
 
 #include <QAbstractListModel>
 #include <QCache>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -239,6 +241,9 @@ TfrmVisualizaPaginas::TfrmVisualizaPaginas(DocumentoImpresso& documento,
     sePagina->setRange(total > 0 ? 1 : 0, total);
     lblTotal->setText(QStringLiteral(" de %1").arg(total));
     resize(980, 720);
+    // The whole screen also where no window manager maximises it.
+    if (const QScreen* tela = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        setGeometry(tela->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     m_rolagem->setFocus();
     mostraPagina(0);
@@ -253,7 +258,8 @@ void TfrmVisualizaPaginas::mostraPagina(int indice)
     folha->setPagina(indice);
     m_rolagem->verticalScrollBar()->setValue(0);
     if (indice >= 0) {
-        const QSignalBlocker bloqueio(lstMiniaturas->selectionModel());
+        // Not blocked: the list repaints the thumbnail it deselects from the
+        // selection's signals, and its handler sees the page already shown.
         const QModelIndex item = m_miniaturas->index(indice);
         lstMiniaturas->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
         lstMiniaturas->scrollTo(item);
