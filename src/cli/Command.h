@@ -5,13 +5,14 @@
 //   static const rzt::cli::Registration reg{"nome", "uso", "descrição", &funcao};
 //
 // A command gets its arguments (without the program and command names) and
-// gives the process exit code. Errors go to stderr. A command that lays out
-// or draws pages (a PDF) registers with `desenha`: it runs in a graphic
-// application, drawn off screen, for the fonts.
+// gives the process exit code. Errors go to stderr.
 //
 // Every command has a page in the manual, docs/manual/comandos/<nome>.txt
 // (see Manual.h): `rzt-cli ajuda nome` prints it and the build makes the
 // manual page from all of them. A command without one fails the tests.
+//
+// A command that lays out or draws pages (a PDF) registers with `desenha`: it
+// runs in a graphic application, drawn off screen, for the fonts.
 
 #include <QStringList>
 #include <functional>
@@ -42,7 +43,7 @@ struct Registration
 };
 
 // Helpers shared by the commands.
-void printOut(const QString& text);   // stdout, UTF-8, adds a line break
-void printErr(const QString& text);   // stderr, UTF-8, adds a line break
+void printOut(const QString& text); // stdout, UTF-8, adds a line break
+void printErr(const QString& text); // stderr, UTF-8, adds a line break
 
 } // namespace rzt::cli

@@ -33,7 +33,7 @@ struct Opcoes
 
 std::optional<Opcoes> le(const QStringList& args)
 {
-    static const QSet<QString> comValor{"--posto",  "--combustivel", "--de",    "--ate",  "--ordem",
+    static const QSet<QString> comValor{"--posto",  "--combustivel", "--de",    "--ate", "--ordem",
                                         "--inicio", "--saida",       "--texto", "--pdf"};
     static const QSet<QString> semValor{"--sem-abertura", "--sem-lancamentos", "--sem-fechamento",
                                         "--matricial", "--itens"};

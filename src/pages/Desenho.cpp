@@ -3,9 +3,13 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace rzt {
 
@@ -27,22 +31,31 @@ QFont fonteBase(const Fonte& f)
 
 struct Metricas
 {
+    Fonte fonte;
     QFontMetricsF metricas;
     double mmPorPixel;
+    // Widths of the texts measured so far: the labels of a layout repeat on
+    // every page. Dropped when it grows past kLimiteLarguras.
+    QHash<QString, double> larguras;
 };
 
-// Kept for the whole run (reachable, never freed: fonts outlive nothing here).
-const Metricas& metricas(const Fonte& f)
+constexpr qsizetype kLimiteLarguras = 4096;
+
+// Kept for the whole run (reachable, never freed: fonts outlive nothing
+// here). A layout uses a handful of fonts, so a list searched from the
+// font used last is quicker than hashing a key for every text.
+Metricas& metricas(const Fonte& f)
 {
-    static auto* cache = new QHash<QString, Metricas>;
-    const QString chave = QStringLiteral("%1|%2|%3|%4").arg(f.familia).arg(f.pontos).arg(f.negrito).arg(f.italico);
-    auto it = cache->constFind(chave);
-    if (it == cache->constEnd()) {
-        QFont q = fonteBase(f);
-        q.setPixelSize(kPixelsReferencia);
-        it = cache->insert(chave, Metricas{QFontMetricsF(q), f.pontos * kMmPorPonto / kPixelsReferencia});
-    }
-    return *it;
+    static auto* cache = new std::vector<std::unique_ptr<Metricas>>;
+    static Metricas* ultima = nullptr;
+    if (ultima && ultima->fonte == f) return *ultima;
+    for (const auto& m : *cache)
+        if (m->fonte == f) return *(ultima = m.get());
+    QFont q = fonteBase(f);
+    q.setPixelSize(kPixelsReferencia);
+    cache->push_back(std::make_unique<Metricas>(
+        Metricas{f, QFontMetricsF(q), f.pontos * kMmPorPonto / kPixelsReferencia, {}}));
+    return *(ultima = cache->back().get());
 }
 
 // The longest start of `palavra` that fits `largura` (at least one character).
@@ -116,20 +129,40 @@ class Desenhista
 {
 public:
     Desenhista(QPainter& p, double pixelsPorMm)
-        : m_p(p), m_px(pixelsPorMm), m_dpi(p.device() ? p.device()->logicalDpiY() : 96)
+        : m_p(p), m_px(pixelsPorMm), m_dpi(p.device() ? p.device()->logicalDpiY() : 96),
+          m_tela(!dynamic_cast<QPagedPaintDevice*>(p.device()))
     {
+        // Texts and rules are all black: the pen changes only its width.
+        m_p.setPen(Qt::black);
     }
 
     void operator()(const TextoPagina& t)
     {
         usaFonte(t.fonte);
-        const double largura = t.alinhamento == Alinhamento::Esquerda ? 0 : LarguraTexto(t.texto, t.fonte);
+        const bool mede = m_tela || t.alinhamento != Alinhamento::Esquerda;
+        const double largura = mede ? LarguraTexto(t.texto, t.fonte) : 0;
         double x = t.caixa.left();
         if (t.alinhamento == Alinhamento::Centro)
             x = t.caixa.center().x() - largura / 2;
         else if (t.alinhamento == Alinhamento::Direita)
             x = t.caixa.right() - largura;
-        m_p.drawText(QPointF(x, t.caixa.top() + AscendenteTexto(t.fonte)) * m_px, t.texto);
+        const QPointF ponto = QPointF(x, t.caixa.top() + AscendenteTexto(t.fonte)) * m_px;
+        if (m_tela) {
+            // Screen fonts at a few pixels to the point come out wider or
+            // narrower than the font's own metrics; the text is stretched to
+            // its width so that it keeps its place beside its neighbours.
+            const double naTela = QFontMetricsF(m_p.font(), m_p.device()).horizontalAdvance(t.texto);
+            const double escala = naTela > 0 ? largura * m_px / naTela : 1;
+            if (qAbs(escala - 1) > 0.002) {
+                m_p.save();
+                m_p.translate(ponto);
+                m_p.scale(escala, 1);
+                m_p.drawText(QPointF(0, 0), t.texto);
+                m_p.restore();
+                return;
+            }
+        }
+        m_p.drawText(ponto, t.texto);
     }
 
     void operator()(const MemoPagina& m)
@@ -140,8 +173,8 @@ public:
         const double passo = AlturaLinha(m.fonte);
         for (qsizetype i = 0; i < cabem; ++i) {
             const TextoPagina linha{
-                QRectF(m.caixa.left(), m.caixa.top() + double(i) * passo, m.caixa.width(), passo),
-                linhas[i], m.fonte, m.alinhamento};
+                QRectF(m.caixa.left(), m.caixa.top() + double(i) * passo, m.caixa.width(), passo), linhas[i],
+                m.fonte, m.alinhamento};
             (*this)(linha);
         }
     }
@@ -168,23 +201,28 @@ private:
         if (m_temFonte && f == m_fonte) return;
         m_fonte = f;
         m_temFonte = true;
-        m_p.setFont(fonteNoDispositivo(f, m_px, m_dpi));
-        m_p.setPen(Qt::black);
-        m_espessura = -1;
+        const auto it = std::find_if(m_fontes.begin(), m_fontes.end(),
+                                     [&f](const std::pair<Fonte, QFont>& par) { return par.first == f; });
+        m_p.setFont(it != m_fontes.end()
+                        ? it->second
+                        : m_fontes.emplace_back(f, fonteNoDispositivo(f, m_px, m_dpi)).second);
     }
 
     void usaCaneta(double espessura)
     {
         if (espessura == m_espessura) return;
         m_espessura = espessura;
-        m_p.setPen(QPen(Qt::black, espessura * kMmPorPonto * m_px, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        m_p.setPen(
+            QPen(Qt::black, espessura * kMmPorPonto * m_px, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     }
 
     QPainter& m_p;
     double m_px;
     int m_dpi;
+    bool m_tela; // an image or a widget, not a PDF or a printer
     Fonte m_fonte;
     bool m_temFonte = false;
+    std::vector<std::pair<Fonte, QFont>> m_fontes; // the device fonts made so far
     double m_espessura = -1;
 };
 
@@ -201,8 +239,12 @@ QString FamiliaImpressa(const QString& familia)
 
 double LarguraTexto(const QString& texto, const Fonte& fonte)
 {
-    const Metricas& m = metricas(fonte);
-    return m.metricas.horizontalAdvance(texto) * m.mmPorPixel;
+    Metricas& m = metricas(fonte);
+    if (const auto it = m.larguras.constFind(texto); it != m.larguras.constEnd()) return *it;
+    if (m.larguras.size() >= kLimiteLarguras) m.larguras.clear();
+    const double largura = m.metricas.horizontalAdvance(texto) * m.mmPorPixel;
+    m.larguras.insert(texto, largura);
+    return largura;
 }
 
 double AscendenteTexto(const Fonte& fonte)

@@ -38,8 +38,9 @@ void AjustaPapel(QPagedPaintDevice& dispositivo, QSizeF papelMm)
     dispositivo.setPageLayout(QPageLayout(tamanho, orientacao, QMarginsF(), QPageLayout::Millimeter));
 }
 
-bool DesenhaDocumento(DocumentoImpresso& documento, QPagedPaintDevice& dispositivo, const Progresso& progresso,
-                      int primeira, int ultima, const std::function<void()>& cancela)
+bool DesenhaDocumento(DocumentoImpresso& documento, QPagedPaintDevice& dispositivo,
+                      const Progresso& progresso, int primeira, int ultima,
+                      const std::function<void()>& cancela)
 {
     const int total = documento.totalPaginas();
     if (ultima < 0 || ultima >= total) ultima = total - 1;
@@ -49,7 +50,8 @@ bool DesenhaDocumento(DocumentoImpresso& documento, QPagedPaintDevice& dispositi
     AjustaPapel(dispositivo, documento.papel(primeira));
     QPainter painter;
     if (!painter.begin(&dispositivo))
-        throw ErroImpressao(QStringLiteral("Não foi possível começar a impressão de %1.").arg(documento.titulo()));
+        throw ErroImpressao(
+            QStringLiteral("Não foi possível começar a impressão de %1.").arg(documento.titulo()));
     const double pixelsPorMm = dispositivo.logicalDpiX() / 25.4;
     for (int i = primeira; i <= ultima; ++i) {
         if (i > primeira) {

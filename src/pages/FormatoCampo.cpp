@@ -77,7 +77,8 @@ QString FormataNumero(double valor, QStringView mascara)
     while (fracao.size() > m.casasFixas && fracao.endsWith(QLatin1Char('0')))
         fracao.chop(1);
     if (inteiro == QLatin1String("0") && m.minimoInteiros == 0) inteiro.clear();
-    if (inteiro.size() < m.minimoInteiros) inteiro = inteiro.rightJustified(m.minimoInteiros, QLatin1Char('0'));
+    if (inteiro.size() < m.minimoInteiros)
+        inteiro = inteiro.rightJustified(m.minimoInteiros, QLatin1Char('0'));
     QString r = m.milhares ? agrupa(inteiro) : inteiro;
     if (!fracao.isEmpty()) r += QLatin1Char(',') + fracao;
     r = m.prefixo.toString() + r + m.sufixo.toString();

@@ -170,12 +170,12 @@ Pagina TermoJato(const TermosJato& t, Termo termo)
     texto(p, 1.32, 150.02, g.larguraFolha, QStringLiteral("FOLHA: ") + folhas.folha, f10, Esquerda, 4.02);
     texto(p, 6.88, 0, 190.24, QStringLiteral("Zertandel (R.Z.T.)"), f16n, Centro, 6.62);
     texto(p, 13.76, 0, 190.24,
-          QStringLiteral("(Portaria n.º 26, de 13/11/92 do Departamento Nacional de Combustíveis)"), f10, Centro,
-          4.76);
+          QStringLiteral("(Portaria n.º 26, de 13/11/92 do Departamento Nacional de Combustíveis)"), f10,
+          Centro, 4.76);
     texto(p, 34.13, g.esquerdaOrdem, g.larguraOrdem, QStringLiteral("No. de Ordem: ") + t.ordem, f10, Centro);
     texto(p, 42.33, g.esquerdaTitulo, g.larguraTitulo,
-          abertura ? QStringLiteral("Termo de Abertura") : QStringLiteral("Termo de Encerramento"), f20, Centro,
-          7.94);
+          abertura ? QStringLiteral("Termo de Abertura") : QStringLiteral("Termo de Encerramento"), f20,
+          Centro, 7.94);
 
     texto(p, 67.73, 20.90, 27.52, QStringLiteral("Contém este livro"), f10, Esquerda, 4.50);
     texto(p, 68.00, 49.21, 26.19,
@@ -189,8 +189,8 @@ Pagina TermoJato(const TermosJato& t, Termo termo)
           abertura ? QStringLiteral("e servirá para o lançamento das operações")
                    : QStringLiteral("e serviu para o lançamento das operações"),
           f10, Esquerda, g.alturaServe);
-    texto(p, 77.26, 5.03, 85.46, QStringLiteral("do estabelecimento do contribuinte abaixo identificado:"), f10,
-          Esquerda, 4.50);
+    texto(p, 77.26, 5.03, 85.46, QStringLiteral("do estabelecimento do contribuinte abaixo identificado:"),
+          f10, Esquerda, 4.50);
 
     struct Dado
     {
@@ -219,7 +219,8 @@ Pagina TermoJato(const TermosJato& t, Termo termo)
           Esquerda, 4.06);
     capacidades(p, t.capacidades, g);
 
-    texto(p, 198.70, 5.03, 59.00, QStringLiteral("Registrado na Junta Comercial sob nº"), f10, Esquerda, 4.50);
+    texto(p, 198.70, 5.03, 59.00, QStringLiteral("Registrado na Junta Comercial sob nº"), f10, Esquerda,
+          4.50);
     texto(p, 198.97, 65.35, 111.12, posto.Junta);
     texto(p, g.topoLocal, 84.93, g.larguraLocal,
           posto.Cidade + QStringLiteral(", ") +
@@ -251,7 +252,8 @@ QStringList ParagrafosPreco(const RegistroLivro& r, const ConfigImpressao& confi
     QStringList paragrafos;
     if (config.impPrecoComb) {
         paragrafos << QStringLiteral("  Vr. Combustível Vista  ") + TextoPreco(precoA);
-        if (precoB > Currency()) paragrafos << QStringLiteral("  Vr. Combustível Prazo  ") + TextoPreco(precoB);
+        if (precoB > Currency())
+            paragrafos << QStringLiteral("  Vr. Combustível Prazo  ") + TextoPreco(precoB);
     }
     if (config.impVendasPrecoComb) {
         const auto vendas = [](const char* rotulo, const Nulavel& volume, Currency preco) {
@@ -281,21 +283,22 @@ void moldura(Pagina& p)
     {
         const char* item;
         double esquerda, topo;
-    } itens[] = {{"1", 0.00, 21.17},    {"2", 145.52, 21.17},  {"3", 0.00, 26.99},    {"3.1", 150.55, 32.54},
-                 {"4", 0.00, 44.19},    {"4.1", 109.27, 44.19}, {"4.2", 150.55, 44.19}, {"4.3", 109.27, 72.23},
-                 {"4.4", 109.27, 77.79}, {"5", 0.00, 77.79},    {"5.1", 0.00, 83.34},   {"5.2", 19.84, 83.34},
-                 {"5.3", 37.57, 83.34}, {"5.4", 71.44, 83.34},  {"5.5", 109.27, 83.34}, {"5.6", 151.08, 83.34},
-                 {"5.7", 100.81, 140.49}, {"6", 100.81, 146.05}, {"7", 100.81, 151.61}, {"8", 100.81, 157.16},
-                 {"9", 0.27, 250.03},   {"10", 1.32, 141.82},   {"10.1", 1.32, 152.14}, {"10.2", 1.32, 164.04},
-                 {"11", 1.32, 169.86},  {"12", 100.81, 168.28}, {"13", 1.32, 183.89}};
+    } itens[] = {
+        {"1", 0.00, 21.17},      {"2", 145.52, 21.17},   {"3", 0.00, 26.99},     {"3.1", 150.55, 32.54},
+        {"4", 0.00, 44.19},      {"4.1", 109.27, 44.19}, {"4.2", 150.55, 44.19}, {"4.3", 109.27, 72.23},
+        {"4.4", 109.27, 77.79},  {"5", 0.00, 77.79},     {"5.1", 0.00, 83.34},   {"5.2", 19.84, 83.34},
+        {"5.3", 37.57, 83.34},   {"5.4", 71.44, 83.34},  {"5.5", 109.27, 83.34}, {"5.6", 151.08, 83.34},
+        {"5.7", 100.81, 140.49}, {"6", 100.81, 146.05},  {"7", 100.81, 151.61},  {"8", 100.81, 157.16},
+        {"9", 0.27, 250.03},     {"10", 1.32, 141.82},   {"10.1", 1.32, 152.14}, {"10.2", 1.32, 164.04},
+        {"11", 1.32, 169.86},    {"12", 100.81, 168.28}, {"13", 1.32, 183.89}};
     for (const auto& i : itens)
         caixaItem(p, i.item, i.esquerda, i.topo);
 
     for (double y : {25.93, 31.75})
         p.linhaHorizontal(y, 0.27, 189.98);
     p.linhaHorizontal(37.31, 0.00, 190.24);
-    for (double y : {43.13, 54.50, 60.06, 65.62, 71.17, 76.99, 82.55, 88.11, 93.66, 99.22, 104.78, 110.33, 116.15,
-                     121.97, 127.79, 133.62})
+    for (double y : {43.13, 54.50, 60.06, 65.62, 71.17, 76.99, 82.55, 88.11, 93.66, 99.22, 104.78, 110.33,
+                     116.15, 121.97, 127.79, 133.62})
         p.linhaHorizontal(y, 0.27, 190.24);
     for (double y : {48.95, 139.44})
         p.linhaHorizontal(y, 0.00, 189.97);
@@ -336,7 +339,8 @@ void rotulos(Pagina& p)
 {
     texto(p, 21.70, 7.41, 13.23, QStringLiteral("Produto:"));
     texto(p, 21.70, 152.66, 8.47, QStringLiteral("Data:"));
-    texto(p, 27.25, 6.88, 89.96, QStringLiteral("Estoque de Abertura (Medição Física no início do dia)"), f10n);
+    texto(p, 27.25, 6.88, 89.96, QStringLiteral("Estoque de Abertura (Medição Física no início do dia)"),
+          f10n);
     texto(p, 32.81, 156.90, 32.54, QStringLiteral("Estoque Abertura"), f10, Centro);
     texto(p, 44.45, 6.35, 49.32, QStringLiteral("Volume Recebido no dia (em "), f10n);
     texto(p, 44.45, 115.89, 33.34, QStringLiteral("Nr. TQ Descarga"), f10, Centro);
@@ -369,8 +373,9 @@ void rotulos(Pagina& p)
     texto(p, 249.50, 6.88, 16.14, QStringLiteral("Fechamento"), f7, Centro);
     texto(p, 252.15, 6.88, 16.14, QStringLiteral("Físico"), f7, Centro);
     texto(p, 255.59, 0.27, 170.92,
-          QStringLiteral("(*) ATENÇÃO: Se o resultado for negativo, pode estar havendo vazamento de produto para o "
-                         "meio ambiente."),
+          QStringLiteral(
+              "(*) ATENÇÃO: Se o resultado for negativo, pode estar havendo vazamento de produto para o "
+              "meio ambiente."),
           f10, Centro);
 }
 
@@ -382,7 +387,7 @@ constexpr std::array<std::array<double, 3>, kNotas> kLinhasNotas = {
     {{50.01, 50.01, 50.01}, {55.56, 55.56, 55.30}, {61.12, 61.12, 61.12}, {66.41, 66.15, 66.41}}};
 constexpr std::array<double, kNotas> kEsquerdaNF = {27.78, 27.52, 27.25, 27.25};
 constexpr std::array<double, kNotas> kLarguraNF = {35.19, 35.45, 35.72, 35.72};
-constexpr std::array<double, kBicos> kLinhasBicos = {88.90, 94.46, 100.28, 105.57, 111.39,
+constexpr std::array<double, kBicos> kLinhasBicos = {88.90,  94.46,  100.28, 105.57, 111.39,
                                                      116.95, 123.03, 128.85, 134.67};
 
 } // namespace

@@ -52,10 +52,10 @@ QString MemoDistribuidoras(const ListaDistribuidoras& lista);
 struct TermosJato
 {
     DadosPosto posto;
-    QString ordem;        // "Nº de Ordem"
-    QString inicio;       // "Iniciar no Nº" as typed, trimmed; empty when blank
-    QDate dataInicial;    // the opening term's date
-    QDate dataFinal;      // the closing term's date
+    QString ordem;     // "Nº de Ordem"
+    QString inicio;    // "Iniciar no Nº" as typed, trimmed; empty when blank
+    QDate dataInicial; // the opening term's date
+    QDate dataFinal;   // the closing term's date
     NumeracaoLivro numeracao;
     SlotsCapacidade capacidades;
     QString distribuidoras;

@@ -8,8 +8,9 @@ namespace rzt {
 bool VerificaPartesJato(const SelecaoLivro& s)
 {
     if (s.abertura || s.lancamentos || s.fechamento) return true;
-    showMessage(QStringLiteral("Marque ao menos uma das opções a imprimir: Abertura, Lançamentos ou Fechamento."),
-                QStringLiteral("Atenção"), MessageIcon::Information);
+    showMessage(
+        QStringLiteral("Marque ao menos uma das opções a imprimir: Abertura, Lançamentos ou Fechamento."),
+        QStringLiteral("Atenção"), MessageIcon::Information);
     return false;
 }
 
@@ -21,8 +22,8 @@ LivroJato::LivroJato(LivroPreparado& livro, const TdmPrincipal& dm) : m_partes(l
     m_termos.dataInicial = livro.dataInicial;
     m_termos.dataFinal = livro.dataFinal;
     m_termos.numeracao = livro.numeracao;
-    m_termos.capacidades =
-        PreencheSlots(livro.dadosPosto, livro.combustivel, [&dm](int codigo) { return dm.descricao(codigo); });
+    m_termos.capacidades = PreencheSlots(livro.dadosPosto, livro.combustivel,
+                                         [&dm](int codigo) { return dm.descricao(codigo); });
     m_termos.distribuidoras = MemoDistribuidoras(livro.distribuidoras);
 }
 

@@ -21,8 +21,8 @@ TEST(FormatoCampo, NumberFormats)
     const CasoNumero casos[] = {
         {1234.5, "0", "1235"},
         {-1234.5, "0", "-1235"},
-        {-0.4, "0", "0"}, // never "-0"
-        {2.675, "0.00", "2,68"},   // the digits as typed, not the binary value
+        {-0.4, "0", "0"},        // never "-0"
+        {2.675, "0.00", "2,68"}, // the digits as typed, not the binary value
         {1234.56, "0.0", "1234,6"},
         {37620.5, "0.0", "37620,5"},
         {0, "0.0", "0,0"},
@@ -64,7 +64,9 @@ TEST(FormatoCampo, FieldsByValueNullAndBlankWhenZero)
         {QVariant(0.1 + 0.2), {}, "0,3"},
         {QVariant(QDate(2024, 3, 2)), {}, "02/03/2024"},
         {QVariant(QDateTime(QDate(2024, 3, 2), QTime(0, 0))), {}, "02/03/2024"},
-        {QVariant(QDate(2024, 3, 2)), {QStringLiteral("dd' de 'MMMM' de 'yyyy"), false}, "02 de março de 2024"},
+        {QVariant(QDate(2024, 3, 2)),
+         {QStringLiteral("dd' de 'MMMM' de 'yyyy"), false},
+         "02 de março de 2024"},
         {QVariant(QStringLiteral("000123")), branco, "000123"},
         {QVariant(QStringLiteral("0")), branco, ""},
         {QVariant(QStringLiteral("0,00")), branco, ""},
@@ -73,7 +75,8 @@ TEST(FormatoCampo, FieldsByValueNullAndBlankWhenZero)
         {QVariant(QString()), branco, ""},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(FormataCampo(c.valor, c.formato), QString::fromUtf8(c.esperado)) << c.valor.toString().toStdString();
+        EXPECT_EQ(FormataCampo(c.valor, c.formato), QString::fromUtf8(c.esperado))
+            << c.valor.toString().toStdString();
     EXPECT_EQ(FormataCampo(std::optional<double>()), QString());
     EXPECT_EQ(FormataCampo(std::optional<double>(24620.5), inteiro), QStringLiteral("24621"));
     EXPECT_EQ(FormataData(QDate()), QString());

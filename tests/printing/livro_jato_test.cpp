@@ -99,17 +99,17 @@ TEST(LivroJato, TermsStateTheirPageAndTheWholeBook)
     for (std::size_t i = 0; i < std::size(casos); ++i) {
         const Caso& c = casos[i];
         const bool ehAbertura = i < 3;
-        const Pagina p = TermoJato(termos(c.inicio, c.abertura, c.lancamentos, c.fechamento,
-                                          QString::fromUtf8(c.digitado)),
-                                   ehAbertura ? Termo::Abertura : Termo::Encerramento);
+        const Pagina p = TermoJato(
+            termos(c.inicio, c.abertura, c.lancamentos, c.fechamento, QString::fromUtf8(c.digitado)),
+            ehAbertura ? Termo::Abertura : Termo::Encerramento);
         EXPECT_EQ(textoEm(p, 150.02, 1.32), QString::fromUtf8(c.folha)) << "caso " << i;
         EXPECT_EQ(textoEm(p, 69.06, 72.50), QString::fromUtf8(c.primeira)) << "caso " << i;
         EXPECT_EQ(textoEm(p, 90.22, 72.50), QString::fromUtf8(c.ultima)) << "caso " << i;
         EXPECT_EQ(textoEm(p, 49.21, 68.00), QStringLiteral("7 (  SETE )")) << "caso " << i;
         EXPECT_EQ(textoEm(p, ehAbertura ? 0.79 : 0.00, 34.13), QStringLiteral("No. de Ordem: 12"));
-        EXPECT_EQ(textoEm(p, 109.80, 72.50), ehAbertura
-                                                 ? QStringLiteral("e servirá para o lançamento das operações")
-                                                 : QStringLiteral("e serviu para o lançamento das operações"));
+        EXPECT_EQ(textoEm(p, 109.80, 72.50),
+                  ehAbertura ? QStringLiteral("e servirá para o lançamento das operações")
+                             : QStringLiteral("e serviu para o lançamento das operações"));
         EXPECT_EQ(textoEm(p, 84.93, ehAbertura ? 206.91 : 206.38),
                   ehAbertura ? QStringLiteral("Goiânia, 01 de março de 2024")
                              : QStringLiteral("Goiânia, 31 de março de 2024"));
@@ -144,7 +144,8 @@ TEST(LivroJato, CapacitySlotsSkipEmptyAndZeroAndStopAtTen)
     SlotsCapacidade soAlcool;
     soAlcool[0] = {descricao(alc), QStringLiteral("0")};
     EXPECT_EQ(PreencheSlots(posto, alc, descricao), soAlcool);
-    EXPECT_EQ(PreencheSlots(posto, CombustivelPorCapacidade(u"GasAdi")->codigo, descricao), SlotsCapacidade());
+    EXPECT_EQ(PreencheSlots(posto, CombustivelPorCapacidade(u"GasAdi")->codigo, descricao),
+              SlotsCapacidade());
 
     // Sixteen capacities: the ten first in the slot order.
     for (const QString& coluna : kOrdemCapacidadesJato)
@@ -228,8 +229,8 @@ protected:
 
     std::optional<LivroPreparado> prepara(const std::function<void(SelecaoLivro&)>& muda = {})
     {
-        SelecaoLivro s = test::SelecaoDoPosto(cenario.posto, QStringLiteral("01/03/2024"),
-                                              QStringLiteral("31/03/2024"));
+        SelecaoLivro s =
+            test::SelecaoDoPosto(cenario.posto, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
         if (muda) muda(s);
         return PreparaLivro(*dm, tb, s);
     }
@@ -249,7 +250,7 @@ TEST_F(LivroJatoTest, DailyPageShowsTheRowsFiguresInTheirBoxesAndFormats)
     EXPECT_EQ(textoEm(p, 163.25, 21.70), QStringLiteral("02/03/2024"));
     EXPECT_EQ(textoEm(p, 0.79, 32.81), QStringLiteral("Tanque 1"));
     EXPECT_EQ(textoEm(p, 0.79, 38.37), QStringLiteral("17470"));
-    EXPECT_EQ(textoEm(p, 25.93, 38.37), QStringLiteral("7151")); // 7150,5 in format "0"
+    EXPECT_EQ(textoEm(p, 25.93, 38.37), QStringLiteral("7151"));   // 7150,5 in format "0"
     EXPECT_EQ(textoEm(p, 51.06, 38.37), QStringLiteral("(nada)")); // zero stock, blank
     EXPECT_EQ(textoEm(p, 151.34, 38.37), QStringLiteral("24621"));
     EXPECT_EQ(textoEm(p, 56.36, 44.45), QStringLiteral("litros )"));
@@ -308,8 +309,8 @@ TEST_F(LivroJatoTest, PriceBoxFollowsTheConfiguration)
                            QStringLiteral("  Vr. Vendas Prazo 1140L * R$ 6,0990 = R$ 6.952,86")}));
 
     // Both switches off, and a left margin of 12: an empty box, the page moved.
-    banco.db().execute(QStringLiteral(
-        "UPDATE ConfigImp SET ImpPrecoComb = False, ImpVendasPrecoComb = False, MargemEsq = 12, MargemDir = 8"));
+    banco.db().execute(QStringLiteral("UPDATE ConfigImp SET ImpPrecoComb = False, ImpVendasPrecoComb = "
+                                      "False, MargemEsq = 12, MargemDir = 8"));
     dm->qrConfigImp().close();
     auto semPrecos = prepara();
     ASSERT_TRUE(semPrecos);
@@ -342,8 +343,8 @@ TEST_F(LivroJatoTest, TermsOfTheScenarioAndOnlyTheTickedParts)
     EXPECT_EQ(textoEm(fechamento, 21.70, 93.66), QStringLiteral("Auto Posto Serra Dourada Ltda"));
     EXPECT_EQ(textoEm(fechamento, 94.19, 108.22), QStringLiteral("74000000"));
     EXPECT_EQ(memoEm(fechamento, 5.03, 152.14)->texto,
-              QStringLiteral("Distribuidora com a qual opera       : ") + go(1) + QStringLiteral(", ") + go(2) +
-                  QStringLiteral(" : Petrobras Distribuidora S.A.        ") + go(3) +
+              QStringLiteral("Distribuidora com a qual opera       : ") + go(1) + QStringLiteral(", ") +
+                  go(2) + QStringLiteral(" : Petrobras Distribuidora S.A.        ") + go(3) +
                   QStringLiteral(" : Ipiranga Produtos de Petróleo S.A."));
     // Gasoline, ethanol and diesel have capacities, in the slot order.
     EXPECT_EQ(textoEm(fechamento, 4.76, 170.13), go(2));
@@ -356,9 +357,9 @@ TEST_F(LivroJatoTest, TermsOfTheScenarioAndOnlyTheTickedParts)
     EXPECT_EQ(LivroJato(*nada, *dm).totalPaginas(), 0);
     mensagens.clear();
     EXPECT_FALSE(VerificaPartesJato(nada->selecao));
-    EXPECT_EQ(mensagens.texts(),
-              QStringList{QStringLiteral("Marque ao menos uma das opções a imprimir: Abertura, Lançamentos ou "
-                                         "Fechamento.")});
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral(
+                                     "Marque ao menos uma das opções a imprimir: Abertura, Lançamentos ou "
+                                     "Fechamento.")});
 }
 
 } // namespace

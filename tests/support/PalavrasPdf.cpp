@@ -36,8 +36,8 @@ QString desfazEntidades(QString s)
 
 PalavrasPdf::PalavrasPdf(const QString& arquivo)
 {
-    const QString xhtml = roda(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")},
-                               &m_erro);
+    const QString xhtml =
+        roda(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")}, &m_erro);
     static const QRegularExpression item(
         QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
                        "yMax=\"([\\d.]+)\">([^<]*)</word>"));
@@ -48,7 +48,8 @@ PalavrasPdf::PalavrasPdf(const QString& arquivo)
             continue;
         }
         const auto mm = [&m](int i) { return m.captured(i).toDouble() * kMmPorPonto; };
-        m_palavras.append({m_paginas, desfazEntidades(m.captured(5)), QRectF(QPointF(mm(1), mm(2)), QPointF(mm(3), mm(4)))});
+        m_palavras.append({m_paginas, desfazEntidades(m.captured(5)),
+                           QRectF(QPointF(mm(1), mm(2)), QPointF(mm(3), mm(4)))});
     }
 }
 

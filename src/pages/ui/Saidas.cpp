@@ -75,11 +75,12 @@ bool ImprimePaginas(QWidget* parent, DocumentoImpresso& documento)
         primeira = printer.fromPage() - 1;
         ultima = std::min(total, printer.toPage()) - 1;
     }
-    const QString destino = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    const QString destino =
+        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
     ProgressoNaTela progresso(parent, QStringLiteral("Imprimindo em %1...").arg(destino),
                               std::max(0, ultima - primeira + 1));
-    const bool completo =
-        DesenhaDocumento(documento, printer, progresso.passo(), primeira, ultima, [&printer] { printer.abort(); });
+    const bool completo = DesenhaDocumento(documento, printer, progresso.passo(), primeira, ultima,
+                                           [&printer] { printer.abort(); });
     if (printer.printerState() == QPrinter::Error)
         throw ErroImpressao(QStringLiteral("A impressora %1 não aceitou a impressão.").arg(destino));
     return completo;

@@ -1,15 +1,17 @@
 #include "pages/ui/VisualizaPaginas.h"
 
 #include "widgets/AbreForm.h"
-#include "widgets/BotaoFerramenta.h"
 #include "widgets/Application.h"
+#include "widgets/BotaoFerramenta.h"
 
 #include <QAbstractListModel>
 #include <QCache>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -50,8 +52,8 @@ class MiniaturasPaginas : public QAbstractListModel
 {
 public:
     MiniaturasPaginas(DocumentoImpresso& documento, qreal razao, QObject* parent)
-        : QAbstractListModel(parent), m_documento(documento), m_total(documento.totalPaginas()), m_razao(razao),
-          m_cache(300)
+        : QAbstractListModel(parent), m_documento(documento), m_total(documento.totalPaginas()),
+          m_razao(razao), m_cache(300)
     {
     }
 
@@ -107,7 +109,8 @@ void FolhaDesenhada::setZoom(double zoom)
 
 void FolhaDesenhada::redesenha()
 {
-    m_imagem = m_pagina < 0 ? QPixmap() : desenhaPapel(m_documento, m_pagina, kPixelsPorMm * m_zoom, devicePixelRatioF());
+    m_imagem = m_pagina < 0 ? QPixmap()
+                            : desenhaPapel(m_documento, m_pagina, kPixelsPorMm * m_zoom, devicePixelRatioF());
     update();
 }
 
@@ -120,8 +123,8 @@ void FolhaDesenhada::paintEvent(QPaintEvent*)
         p.drawPixmap(0, 0, m_imagem);
 }
 
-TfrmVisualizaPaginas::TfrmVisualizaPaginas(DocumentoImpresso& documento, std::function<void(QWidget*)> imprime,
-                                           QWidget* parent)
+TfrmVisualizaPaginas::TfrmVisualizaPaginas(DocumentoImpresso& documento,
+                                           std::function<void(QWidget*)> imprime, QWidget* parent)
     : QDialog(parent), m_documento(documento), m_imprime(std::move(imprime))
 {
     setObjectName(QStringLiteral("frmVisualizaPaginas"));
@@ -133,8 +136,8 @@ TfrmVisualizaPaginas::TfrmVisualizaPaginas(DocumentoImpresso& documento, std::fu
     raiz->setSpacing(0);
     auto* barra = new QHBoxLayout;
     barra->setContentsMargins(6, 4, 6, 4);
-    const auto botao = [this, barra](QToolButton*& b, const char* nome, const QString& texto, const QString& dica,
-                                     QStyle::StandardPixmap icone) {
+    const auto botao = [this, barra](QToolButton*& b, const char* nome, const QString& texto,
+                                     const QString& dica, QStyle::StandardPixmap icone) {
         b = novoBotaoFerramenta(this, nome, texto, icone, 64);
         b->setToolTip(dica);
         barra->addWidget(b);
@@ -238,6 +241,9 @@ TfrmVisualizaPaginas::TfrmVisualizaPaginas(DocumentoImpresso& documento, std::fu
     sePagina->setRange(total > 0 ? 1 : 0, total);
     lblTotal->setText(QStringLiteral(" de %1").arg(total));
     resize(980, 720);
+    // The whole screen also where no window manager maximises it.
+    if (const QScreen* tela = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        setGeometry(tela->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     m_rolagem->setFocus();
     mostraPagina(0);
@@ -252,7 +258,8 @@ void TfrmVisualizaPaginas::mostraPagina(int indice)
     folha->setPagina(indice);
     m_rolagem->verticalScrollBar()->setValue(0);
     if (indice >= 0) {
-        const QSignalBlocker bloqueio(lstMiniaturas->selectionModel());
+        // Not blocked: the list repaints the thumbnail it deselects from the
+        // selection's signals, and its handler sees the page already shown.
         const QModelIndex item = m_miniaturas->index(indice);
         lstMiniaturas->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
         lstMiniaturas->scrollTo(item);

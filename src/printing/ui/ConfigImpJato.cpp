@@ -2,9 +2,9 @@
 
 #include "data/DataModule.h"
 #include "printing/Livro.h"
-#include "widgets/BotaoFerramenta.h"
 #include "sql/Dataset.h"
 #include "widgets/Application.h"
+#include "widgets/BotaoFerramenta.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -3,7 +3,6 @@
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "data/DataModule.h"
-#include "widgets/BotaoFerramenta.h"
 #include "pages/ui/Saidas.h"
 #include "pages/ui/VisualizaPaginas.h"
 #include "printing/LivroJato.h"
@@ -12,6 +11,7 @@
 #include "sql/Dataset.h"
 #include "widgets/AbreForm.h"
 #include "widgets/Application.h"
+#include "widgets/BotaoFerramenta.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "printing/ui/ImpressaoMatricial.h"
 
 #include "core/Messages.h"
-#include "printing/DesenhoMatricial.h"
 #include "pages/ui/Saidas.h"
+#include "printing/DesenhoMatricial.h"
 #include "printing/LivroMatricial.h"
 
 #include <QDialogButtonBox>

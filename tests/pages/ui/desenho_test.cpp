@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,10 +42,11 @@ const Fonte f10 = Arial(10);
 QImage emPixels(const QString& pdf, int pagina, const QString& pasta)
 {
     const QString base = pasta + QStringLiteral("/px");
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
-                                                   QStringLiteral("-png"), QStringLiteral("-f"), QString::number(pagina),
-                                                   QStringLiteral("-l"), QString::number(pagina),
-                                                   QStringLiteral("-singlefile"), pdf, base});
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                       QStringLiteral("-png"), QStringLiteral("-f"), QString::number(pagina),
+                       QStringLiteral("-l"), QString::number(pagina), QStringLiteral("-singlefile"), pdf,
+                       base});
     return QImage(base + QStringLiteral(".png"));
 }
 
@@ -66,17 +68,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("cabe"); // the memo is as wide as this text
         QTest::addColumn<QStringList>("linhas");
-        QTest::newRow("tudo cabe") << "aaa bbb" << "aaa bbb" << QStringList{"aaa bbb"};
-        QTest::newRow("quebra no branco, que some")
-            << "aaa bbb ccc" << "aaa bbb" << QStringList{"aaa bbb", "ccc"};
-        QTest::newRow("brancos de dentro ficam") << "a   b c" << "a   b" << QStringList{"a   b", "c"};
-        QTest::newRow("recuo do parágrafo fica")
-            << "  Vr. Vendas Vista" << "  Vr. Vendas" << QStringList{"  Vr. Vendas", "Vista"};
-        QTest::newRow("parágrafos") << "aaa\r\n\nbbb" << "aaa bbb" << QStringList{"aaa", "", "bbb"};
-        QTest::newRow("palavra maior que o memo é cortada")
-            << "mmmmmmmmmm xy" << "mmmm" << QStringList{"mmmm", "mmmm", "mm xy"};
-        QTest::newRow("brancos no fim") << "aaa   " << "aaa" << QStringList{"aaa"};
-        QTest::newRow("vazio") << "" << "aaa" << QStringList{};
+        QTest::newRow("tudo cabe") << "aaa bbb"
+                                   << "aaa bbb" << QStringList{"aaa bbb"};
+        QTest::newRow("quebra no branco, que some") << "aaa bbb ccc"
+                                                    << "aaa bbb" << QStringList{"aaa bbb", "ccc"};
+        QTest::newRow("brancos de dentro ficam") << "a   b c"
+                                                 << "a   b" << QStringList{"a   b", "c"};
+        QTest::newRow("recuo do parágrafo fica") << "  Vr. Vendas Vista"
+                                                 << "  Vr. Vendas" << QStringList{"  Vr. Vendas", "Vista"};
+        QTest::newRow("parágrafos") << "aaa\r\n\nbbb"
+                                    << "aaa bbb" << QStringList{"aaa", "", "bbb"};
+        QTest::newRow("palavra maior que o memo é cortada") << "mmmmmmmmmm xy"
+                                                            << "mmmm" << QStringList{"mmmm", "mmmm", "mm xy"};
+        QTest::newRow("brancos no fim") << "aaa   "
+                                        << "aaa" << QStringList{"aaa"};
+        QTest::newRow("vazio") << ""
+                               << "aaa" << QStringList{};
     }
 
     void quebraMemo()
@@ -85,6 +92,32 @@ private Q_SLOTS:
         QFETCH(QString, cabe);
         QFETCH(QStringList, linhas);
         QCOMPARE(QuebraMemo(texto, f10, LarguraTexto(cabe, f10) + 0.01), linhas);
+    }
+
+    // On an image (the preview) a line of text spans the width the layout
+    // measured, at any zoom, so that it does not run into its neighbour.
+    void textoNaTelaTemALarguraMedida()
+    {
+        const QString texto = QStringLiteral("folhas numeradas eletronicamente, do nº");
+        for (const double px : {2.0, 3.78, 5.56, 8.0}) {
+            Pagina p;
+            p.texto(QRectF(2, 2, 10, 5), texto, f10);
+            QImage img(QSize(int(100 * px), int(10 * px)), QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter painter(&img);
+            DesenhaPagina(painter, p, px);
+            painter.end();
+            int direita = -1;
+            for (int x = 0; x < img.width(); ++x)
+                for (int y = 0; y < img.height(); ++y)
+                    if (qGray(img.pixel(x, y)) < 160) direita = x;
+            const double fim = (direita + 1) / px;
+            const double esperado = 2 + LarguraTexto(texto, f10);
+            QVERIFY2(
+                fim <= esperado + 0.3 && fim >= esperado - 0.6,
+                qPrintable(
+                    QStringLiteral("zoom %1: tinta até %2 mm, medida %3 mm").arg(px).arg(fim).arg(esperado)));
+        }
     }
 
     void alturaDoMemo()
@@ -102,8 +135,8 @@ private Q_SLOTS:
         QCOMPARE(AlturaMemo(QString(), f10, 50), 0.0);
         // Arial is printed in its metric twin.
         QCOMPARE(FamiliaImpressa(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));
-        QCOMPARE(LarguraTexto(QStringLiteral("Arial"), f10), LarguraTexto(QStringLiteral("Arial"),
-                                                                          {QStringLiteral("Liberation Sans"), 10}));
+        QCOMPARE(LarguraTexto(QStringLiteral("Arial"), f10),
+                 LarguraTexto(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), 10}));
         QVERIFY(LarguraTexto(QStringLiteral("Negrito"), Arial(10, true)) >
                 LarguraTexto(QStringLiteral("Negrito"), f10));
     }
@@ -169,8 +202,8 @@ private Q_SLOTS:
         const QRectF deitada = pdf.procura(2, QStringLiteral("Deitada"));
         QVERIFY(qAbs(deitada.left() - 250) < tolerancia && qAbs(deitada.top() - 150) < tolerancia);
         QProcess info;
-        info.start(QStringLiteral("pdfinfo"),
-                   {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"), arquivo});
+        info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                               QStringLiteral("-l"), QStringLiteral("2"), arquivo});
         QVERIFY(info.waitForFinished());
         const QString tamanhos = QString::fromUtf8(info.readAllStandardOutput()).simplified();
         QVERIFY2(tamanhos.contains(QStringLiteral("Page 1 size: 595 x 842")), qPrintable(tamanhos));
@@ -178,11 +211,13 @@ private Q_SLOTS:
 
         // Fonts embedded, Liberation Sans for Arial.
         const QString fontes = test::FontesPdf(arquivo);
-        for (const QString& nome : {QStringLiteral("LiberationSans "), QStringLiteral("LiberationSans-Bold ")}) {
+        for (const QString& nome :
+             {QStringLiteral("LiberationSans "), QStringLiteral("LiberationSans-Bold ")}) {
             const qsizetype i = fontes.indexOf(nome);
             QVERIFY2(i >= 0, qPrintable(fontes));
-            QVERIFY2(fontes.mid(i, fontes.indexOf(QLatin1Char('\n'), i) - i).contains(QStringLiteral(" yes ")),
-                     qPrintable(fontes));
+            QVERIFY2(
+                fontes.mid(i, fontes.indexOf(QLatin1Char('\n'), i) - i).contains(QStringLiteral(" yes ")),
+                qPrintable(fontes));
         }
 
         // The rule and the frame, as pixels.
@@ -190,8 +225,8 @@ private Q_SLOTS:
         QVERIFY(!img.isNull());
         QVERIFY(escuro(img, {15 + 100, 10 + 120}));
         QVERIFY(!escuro(img, {15 + 100, 10 + 122}));
-        QVERIFY(escuro(img, {15, 10 + 140}));      // left edge of the frame
-        QVERIFY(escuro(img, {15 + 25, 10 + 150})); // bottom edge
+        QVERIFY(escuro(img, {15, 10 + 140}));       // left edge of the frame
+        QVERIFY(escuro(img, {15 + 25, 10 + 150}));  // bottom edge
         QVERIFY(!escuro(img, {15 + 25, 10 + 140})); // inside
     }
 
@@ -231,7 +266,8 @@ private Q_SLOTS:
         try {
             GravaPdf(doc, pasta.filePath(QStringLiteral("nao/existe/RZT.pdf")));
         } catch (const ErroImpressao& e) {
-            falhou = QString::fromUtf8(e.what()).startsWith(QStringLiteral("Não foi possível criar o arquivo"));
+            falhou =
+                QString::fromUtf8(e.what()).startsWith(QStringLiteral("Não foi possível criar o arquivo"));
         }
         QVERIFY(falhou);
         doc.paginas.clear();

@@ -11,12 +11,12 @@
 #include "core/Settings.h"
 #include "data/Combustiveis.h"
 #include "data/DataModule.h"
+#include "pages/ui/VisualizaPaginas.h"
 #include "printing/EscP.h"
+#include "printing/LivroMatricial.h"
 #include "printing/ui/ConfigImpJato.h"
 #include "printing/ui/Impressao.h"
 #include "printing/ui/ImpressaoMatricial.h"
-#include "pages/ui/VisualizaPaginas.h"
-#include "printing/LivroMatricial.h"
 #include "sql/Dataset.h"
 
 #include <QAction>

@@ -141,7 +141,8 @@ private Q_SLOTS:
         test::CenarioLivro cenario(*banco);
         abre(cenario);
         frm->btnArquivo->click(); // the dialog answers nothing: cancelled
-        QCOMPARE(dialogos.titles, QStringList{QStringLiteral("Escolha a pasta onde será salvo o arquivo ...")});
+        QCOMPARE(dialogos.titles,
+                 QStringList{QStringLiteral("Escolha a pasta onde será salvo o arquivo ...")});
         QCOMPARE(dialogos.starts,
                  QStringList{QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                  .filePath(QStringLiteral("RZT.pdf"))});
@@ -171,7 +172,8 @@ private Q_SLOTS:
         r = pdf.procura(1, QStringLiteral("Termo de Abertura"));
         QVERIFY(perto(r.center().x(), noPapel(0.27 + 189.71 / 2, 0).x()));
         const auto slot = [&pdf](int codigo) {
-            return pdf.procura(1, CombustivelPorCodigo(codigo)->descrGO, noPapel(0, 170).y()); // not the memo's
+            return pdf.procura(1, CombustivelPorCodigo(codigo)->descrGO,
+                               noPapel(0, 170).y()); // not the memo's
         };
         QVERIFY(perto(slot(1).left(), noPapel(5.03, 0).x()) && perto(slot(1).top(), noPapel(0, 174.10).y()));
         QVERIFY(perto(slot(3).left(), noPapel(94.19, 0).x()) && perto(slot(3).top(), noPapel(0, 174.10).y()));
@@ -230,7 +232,8 @@ private Q_SLOTS:
         QVERIFY(perto(legenda.top(), noPapel(0, 167.48).y()));
         const QRectF junta = diesel.procura(1, QStringLiteral("Registrado na Junta Comercial sob nº"));
         for (const test::PalavraPdf& w : diesel.daPagina(1))
-            QVERIFY2(w.caixa.top() < legenda.bottom() || w.caixa.top() >= junta.top() - 0.3, qPrintable(w.texto));
+            QVERIFY2(w.caixa.top() < legenda.bottom() || w.caixa.top() >= junta.top() - 0.3,
+                     qPrintable(w.texto));
         QVERIFY(diesel.procura(3, QStringLiteral("30000")).isNull());
     }
 
