@@ -18,6 +18,7 @@
 #include "movement/ui/Lancamentos.h"
 #include "printing/ui/ConfigImpJato.h"
 #include "printing/ui/Impressao.h"
+#include "reports/ui/RelatorioResumo.h"
 #include "reprocess/ui/CorrigeDecimais.h"
 #include "reprocess/ui/Reprocessa.h"
 #include "reprocess/ui/ReprocessaSaldos.h"
@@ -104,11 +105,12 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     QMenu* relatorios = menuBar()->addMenu(QStringLiteral("Re&latórios"));
     addMenuAction(relatorios, QStringLiteral("Zertandel1"), QStringLiteral("&Zertandel"),
                   [] { AbreForm(frmImpressao, false); });
-    addMenuAction(relatorios, QStringLiteral("SaldodeCombustveis1"),
-                  QStringLiteral("Saldo de &Combustíveis"));
-    addMenuAction(relatorios, QStringLiteral("SaldodeVendas1"), QStringLiteral("Saldo de &Vendas"));
-    addMenuAction(relatorios, QStringLiteral("SaldodeRecebimentos1"),
-                  QStringLiteral("Saldo de &Recebimentos"));
+    addMenuAction(relatorios, QStringLiteral("SaldodeCombustveis1"), QStringLiteral("Saldo de &Combustíveis"),
+                  [] { AbreForm(frmImpSCombust, false); });
+    addMenuAction(relatorios, QStringLiteral("SaldodeVendas1"), QStringLiteral("Saldo de &Vendas"),
+                  [] { AbreForm(frmImpSVenda, false); });
+    addMenuAction(relatorios, QStringLiteral("SaldodeRecebimentos1"), QStringLiteral("Saldo de &Recebimentos"),
+                  [] { AbreForm(frmImpSRecebimentos, false); });
 
     QMenu* ferramentas = menuBar()->addMenu(QStringLiteral("Ferramen&tas"));
     m_mnuAparencia = ferramentas->addMenu(QStringLiteral("&Aparência"));
@@ -185,10 +187,6 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     m_toolBar->addSeparator();
     addToolButton(QStringLiteral("ToolButton4"), QStringLiteral("&Sair"), QStringLiteral("Sai do Programa"),
                   QStringLiteral("Sair1"), QStyle::SP_DialogCloseButton);
-
-    // Windows that later modules provide stay disabled until they are wired.
-    for (const char* name : {"SaldodeCombustveis1", "SaldodeVendas1", "SaldodeRecebimentos1"})
-        action(QString::fromLatin1(name))->setEnabled(false);
 
     auto* rights = new QLabel(QStringLiteral("  © %1 - Todos os direitos reservados  ").arg(Contato::empresa()), this);
     m_date = new QLabel(this);
