@@ -18,6 +18,7 @@ PACOTES=(
   gzip pigz xdg-utils
   openssl tinyproxy
   mdbtools-dev mdbtools
+  desktop-file-utils appstream man-db lintian
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

@@ -1,5 +1,6 @@
 // RZT: daily stock register of fuel stations.
 
+#include "core/InstallLayout.h"
 #include "core/Messages.h"
 #include "widgets/AbreForm.h"
 #include "widgets/Application.h"
@@ -28,6 +29,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("RZT"));
     // No display name: the platform would append it to every window's title,
     // and only the main window carries the product's name.
+    // The menu entry installed with the program (packaging/): desktops match
+    // the windows to it for their icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("br.com.veltrano.rzt"));
     QApplication::setApplicationVersion(TdmPrincipal::programVersion());
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication::setWindowIcon(ui::programIcon());
@@ -43,7 +47,7 @@ int main(int argc, char** argv)
 
     TdmPrincipal dm;
     setDmPrincipal(&dm);
-    dm.programFolder = QApplication::applicationDirPath();
+    dm.programFolder = InstallLayout::current().databaseFolder;
     dm.hooks.showConfigBD = [] { ui::AbreForm(ui::formConfigBD, true); };
     // A check that fails says so and start-up goes on.
     dm.hooks.verificaAtualizacao = [](int flag) { ui::guarded([flag] { ui::VerificaAtualizacao(flag); }); };

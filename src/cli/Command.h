@@ -6,6 +6,10 @@
 //
 // A command gets its arguments (without the program and command names) and
 // gives the process exit code. Errors go to stderr.
+//
+// Every command has a page in the manual, docs/manual/comandos/<nome>.txt
+// (see Manual.h): `rzt-cli ajuda nome` prints it and the build makes the
+// manual page from all of them. A command without one fails the tests.
 
 #include <QStringList>
 #include <functional>

@@ -31,7 +31,7 @@ int compacta(const QStringList& args)
 
 const cli::Registration reg{
     "compacta", "PASTA",
-    "repara e compacta PASTA/Dados.mdb: uma cópia compactada que passou na verificação "
+    "Repara e compacta PASTA/Dados.mdb: uma cópia compactada que passou na verificação "
     "de integridade substitui o banco, que fica como estava em qualquer falha",
     &compacta};
 

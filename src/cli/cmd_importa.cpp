@@ -59,7 +59,7 @@ int importaMdb(const QStringList& args)
 
 const rzt::cli::Registration reg{
     "importa-mdb", "[--sem-verificar] ARQUIVO.mdb|ARQUIVO.bkp PASTA",
-    "importa o banco de dados do RZT para Windows (Access, ou o dados.mdb do backup) num novo "
+    "Importa o banco de dados do RZT para Windows (Access, ou o dados.mdb do backup) num novo "
     "PASTA/Dados.mdb e atualiza a estrutura; --sem-verificar copia as tabelas de qualquer arquivo do "
     "Access como estão",
     &importaMdb};

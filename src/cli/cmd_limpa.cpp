@@ -79,7 +79,7 @@ int limpa(const QStringList& args)
 }
 
 const cli::Registration reg{"limpa", kUso,
-                            "exclui os lançamentos dos postos indicados (--lancamentos) ou os postos com os "
+                            "Exclui os lançamentos dos postos indicados (--lancamentos) ou os postos com os "
                             "seus lançamentos (--postos-tambem), cada posto numa transação",
                             &limpa};
 

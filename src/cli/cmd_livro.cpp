@@ -134,7 +134,7 @@ const rzt::cli::Registration reg{
     "[--sem-abertura] [--sem-lancamentos] [--sem-fechamento] --matricial (--saida ARQUIVO.prn | --texto "
     "ARQUIVO.txt "
     "| --itens)",
-    "o livro de movimentação do posto, como a janela de impressão o faz: bytes ESC/P da impressora "
+    "O livro de movimentação do posto, como a janela de impressão o faz: bytes ESC/P da impressora "
     "matricial, "
     "páginas em texto (66 linhas, avanço de página entre elas) ou a lista dos textos de cada página",
     &livro};

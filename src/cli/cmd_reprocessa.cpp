@@ -152,7 +152,7 @@ const rzt::cli::Registration reg{
     "reprocessa",
     "saldos|vendas PASTA --posto N --combustiveis 1,3 --de DD/MM/AAAA [--ate DD/MM/AAAA] [--zera-perdas] | "
     "acumulado PASTA --posto N --combustiveis 1,3 --mes MM/AAAA | decimais PASTA",
-    "reprocessa os saldos dos tanques, os encerrantes (vendas) ou o valor acumulado no mês dos lançamentos "
+    "Reprocessa os saldos dos tanques, os encerrantes (vendas) ou o valor acumulado no mês dos lançamentos "
     "de um posto, ou exclui as casas decimais dos volumes de todos os lançamentos",
     &reprocessa};
 

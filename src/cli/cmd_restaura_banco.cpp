@@ -59,7 +59,7 @@ int restauraBanco(const QStringList& args)
 }
 
 const cli::Registration reg{"restaura-banco", "ARQUIVO.bkp PASTA",
-                            "restaura o banco de dados (Dados.mdb) de um backup em PASTA, como a janela de "
+                            "Restaura o banco de dados (Dados.mdb) de um backup em PASTA, como a janela de "
                             "backup: o banco atual só é "
                             "substituído por uma cópia completa que passou na verificação de integridade",
                             &restauraBanco};

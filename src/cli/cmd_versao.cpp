@@ -99,7 +99,7 @@ int versaoSite(const QStringList& argumentos)
 }
 
 const rzt::cli::Registration reg{"versao-site", "[--config ARQUIVO] [ENDEREÇO]",
-                                 "mostra a versão do programa e a do servidor de atualização (ENDEREÇO, ou "
+                                 "Mostra a versão do programa e a do servidor de atualização (ENDEREÇO, ou "
                                  "[Atualizacao] Servidor do RZT.conf) e o que a verificação de versão faria; "
                                  "não altera nada",
                                  &versaoSite};

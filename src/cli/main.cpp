@@ -1,38 +1,50 @@
 #include "Command.h"
+#include "Manual.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <cstdio>
 
-namespace rzt::cli {
-
-std::map<QString, CommandInfo>& commands()
-{
-    static std::map<QString, CommandInfo> all;
-    return all;
-}
-
-void printOut(const QString& text)
-{
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-}
-
-void printErr(const QString& text)
-{
-    std::fputs(text.toUtf8().constData(), stderr);
-    std::fputc('\n', stderr);
-}
-
-} // namespace rzt::cli
-
 namespace {
 
-void usage()
+using rzt::cli::printErr;
+using rzt::cli::printOut;
+
+void listCommands(void (*print)(const QString&))
 {
-    rzt::cli::printErr(QStringLiteral("Uso: rzt-cli COMANDO [ARGUMENTOS]\n\nComandos:"));
+    print(QStringLiteral("Uso: rzt-cli COMANDO [ARGUMENTOS]\n\nComandos:"));
     for (const auto& [name, info] : rzt::cli::commands())
-        rzt::cli::printErr(QStringLiteral("  %1 %2\n      %3").arg(name, info.usage, info.description));
+        print(QStringLiteral("  %1 %2\n      %3").arg(name, info.usage, info.description));
+    print(QStringLiteral(
+        "\nrzt-cli ajuda COMANDO mostra o manual de um comando; man rzt-cli, o manual inteiro."));
+}
+
+// rzt-cli ajuda [COMANDO | --roff]
+int ajuda(const QStringList& args)
+{
+    if (args.isEmpty()) {
+        listCommands(printOut);
+        return 0;
+    }
+    if (args == QStringList{QStringLiteral("--roff")}) {
+        for (const QString& problem : rzt::cli::manualProblems())
+            printErr(QStringLiteral("aviso: %1").arg(problem));
+        std::fputs(rzt::cli::manualPage(QStringLiteral(RZT_VERSION)).toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (args.size() != 1) {
+        printErr(QStringLiteral("Uso: rzt-cli ajuda [COMANDO]"));
+        return 2;
+    }
+    const QString text = rzt::cli::commandHelp(args.first());
+    if (text.isNull()) {
+        printErr(
+            QStringLiteral("Comando desconhecido: %1 (rzt-cli ajuda lista os comandos)").arg(args.first()));
+        return 2;
+    }
+    std::fputs(text.toUtf8().constData(), stdout);
+    if (!text.endsWith(u'\n')) std::fputc('\n', stdout);
+    return 0;
 }
 
 } // namespace
@@ -44,21 +56,22 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("ajuda")) {
-        usage();
-        return args.isEmpty() ? 2 : 0;
+    if (args.isEmpty()) {
+        listCommands(printErr);
+        return 2;
     }
     const QString name = args.takeFirst();
+    if (name == QLatin1String("ajuda") || name == QLatin1String("--help")) return ajuda(args);
     auto it = rzt::cli::commands().find(name);
     if (it == rzt::cli::commands().end()) {
-        rzt::cli::printErr(QStringLiteral("Comando desconhecido: %1").arg(name));
-        usage();
+        printErr(QStringLiteral("Comando desconhecido: %1").arg(name));
+        listCommands(printErr);
         return 2;
     }
     try {
         return it->second.function(args);
     } catch (const std::exception& e) {
-        rzt::cli::printErr(QString::fromUtf8(e.what()));
+        printErr(QString::fromUtf8(e.what()));
         return 1;
     }
 }

@@ -1,6 +1,6 @@
 #include "core/Settings.h"
+#include "core/InstallLayout.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -29,9 +29,11 @@ QString Settings::filePath()
 {
     if (!g_fileOverride.isEmpty())
         return g_fileOverride;
-    const QString exeDir = QCoreApplication::applicationDirPath();
+    const InstallLayout layout = InstallLayout::current();
+    const QString exeDir = layout.programFolder;
     const QString beside = QDir(exeDir).filePath(QStringLiteral("RZT.conf"));
-    if (QFileInfo(exeDir).isWritable() || (QFileInfo::exists(beside) && QFileInfo(beside).isWritable()))
+    if (!layout.installed &&
+        (QFileInfo(exeDir).isWritable() || (QFileInfo::exists(beside) && QFileInfo(beside).isWritable())))
         return beside;
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return QDir(config).filePath(QStringLiteral("RZT/RZT.conf"));

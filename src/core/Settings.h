@@ -4,8 +4,9 @@
 // Personalizacao, ...). Every call opens the file, reads or writes, and
 // closes it again; writes replace the file atomically.
 //
-// Where it lives: beside the executable when that folder is writable,
-// otherwise in the user's configuration folder ($XDG_CONFIG_HOME/RZT/RZT.conf).
+// Where it lives: beside the executable in a build folder that can be
+// written, otherwise, and always for an installed program (InstallLayout.h),
+// in the user's configuration folder ($XDG_CONFIG_HOME/RZT/RZT.conf).
 // A read-only system-wide file ($XDG_CONFIG_DIRS/RZT/RZT.conf, usually
 // /etc/xdg/RZT/RZT.conf) may name the database folder for all users (key
 // Dados/Banco); the program only reads it.

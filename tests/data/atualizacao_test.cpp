@@ -484,7 +484,8 @@ TEST(BlocoDeAlteracoes, AFailureUndoesTheWholeBlock)
         {{"ALTER TABLE T ADD Extra Double", "ALTER TABLE T ALTER N Double",
           "ALTER TABLE T ALTER Txt VarChar(3)"},
          "O campo Txt aceita no máximo 3 caracteres."},
-        {{"ALTER TABLE T ALTER N Double", "ALTER TABLE T DROP Nada"}, "no such column: Nada"},
+        {{"ALTER TABLE T ALTER N Double", "ALTER TABLE T DROP Nada"},
+         "O campo Nada não existe.\nDetalhe: no such column: Nada"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.erro);

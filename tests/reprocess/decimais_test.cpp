@@ -58,7 +58,8 @@ TEST_F(BancoReprocesso, CasasDecimaisFalhaMantemAsInstrucoesAnteriores)
                             {"Fechamento2", 6.5}});
     banco.db().executeNative(
         "CREATE TRIGGER falha BEFORE UPDATE OF Abertura1 ON Dados BEGIN SELECT RAISE(ABORT, 'falhou'); END");
-    EXPECT_EQ(test::failure([&] { ExcluiCasasDecimais(banco.db()); }), "falhou");
+    EXPECT_EQ(test::failure([&] { ExcluiCasasDecimais(banco.db()); }),
+              "A alteração não respeita uma regra do banco de dados.\nDetalhe: falhou");
     EXPECT_FALSE(banco.db().inTransaction());
     EXPECT_EQ(valores(a, "Estoque_Fech, Vol_Rec4, Fechamento1, Abertura1, Afericoes1, Fechamento2"),
               "1|2|3|4.5|5.5|6.5");

@@ -148,7 +148,8 @@ TEST_P(Gravacao, FalhaNaTerceiraLinhaMantemAsDuasPrimeiras)
                                             "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
 
     Reprocessamento run(banco.db(), GetParam(), selecao({1}, d1));
-    EXPECT_EQ(test::failure([&] { Executa(run); }), "disco cheio");
+    EXPECT_EQ(test::failure([&] { Executa(run); }),
+              "A alteração não respeita uma regra do banco de dados.\nDetalhe: disco cheio");
     EXPECT_FALSE(banco.db().inTransaction());
     EXPECT_EQ(tudo(), (QStringList{depois[0], depois[1], antes[2], antes[3], antes[4]}));
     EXPECT_TRUE(mensagens.texts().isEmpty());

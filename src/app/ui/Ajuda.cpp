@@ -1,6 +1,6 @@
 #include "app/ui/Ajuda.h"
+#include "core/InstallLayout.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -12,13 +12,7 @@ namespace rzt::ui {
 
 QString TfrmAjuda::pastaDaAjuda()
 {
-    const QDir exe(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : {exe.filePath(QStringLiteral("ajuda")),
-                                     exe.filePath(QStringLiteral("../share/rzt/ajuda"))}) {
-        if (QFileInfo::exists(QDir(candidate).filePath(QStringLiteral("index.html"))))
-            return QDir(candidate).absolutePath();
-    }
-    return exe.filePath(QStringLiteral("ajuda"));
+    return InstallLayout::current().helpFolder();
 }
 
 TfrmAjuda::TfrmAjuda(QWidget* parent) : QWidget(parent, Qt::Window)

@@ -7,8 +7,8 @@ class QTextBrowser;
 
 namespace rzt::ui {
 
-// The help document (HTML installed with the program in ajuda/), shown at
-// its contents page.
+// The help document (HTML pages in ajuda/ beside the program, or in
+// PREFIX/share/rzt/ajuda when installed), shown at its contents page.
 class TfrmAjuda : public QWidget
 {
     Q_OBJECT

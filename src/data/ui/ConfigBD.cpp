@@ -1,5 +1,6 @@
 #include "data/ui/ConfigBD.h"
 
+#include "core/InstallLayout.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "data/BancoEmBranco.h"
@@ -7,7 +8,6 @@
 #include "importing/ui/ImportaMdb.h"
 #include "widgets/Dialogs.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -150,7 +150,11 @@ void TformConfigBD::btRestaurarClick()
 {
     if (!restauraBackup)
         return;
-    QString caminho = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    // An installed program restores into the user's data folder, which a
+    // first start may not have made yet.
+    const QString pasta = InstallLayout::current().databaseFolder;
+    QDir().mkpath(pasta);
+    QString caminho = pasta + QLatin1Char('/');
     if (restauraBackup(caminho)) {
         txtCaminho->setText(caminho);
         btConfirmaClick();

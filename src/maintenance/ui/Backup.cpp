@@ -8,7 +8,7 @@
 #include "maintenance/Floppy.h"
 #include "maintenance/RestauraBanco.h"
 #include "importing/ui/ImportaMdb.h"
-#include "maintenance/ui/BarraDeBotoes.h"
+#include "widgets/BotaoFerramenta.h"
 #include "widgets/Application.h"
 #include "widgets/Dialogs.h"
 
@@ -50,12 +50,12 @@ TfrmBackup::TfrmBackup(QWidget* parent)
     setObjectName(QStringLiteral("frmBackup"));
     setWindowTitle(QStringLiteral("Backup e Restauração"));
 
-    ToolBar1 = barraDeBotoes(this);
-    btCopia = botaoDaBarra(ToolBar1, QStringLiteral("btCopia"), QStringLiteral("&Copiar"),
+    ToolBar1 = novaBarraFerramentas(this);
+    btCopia = novaAcaoNaBarra(ToolBar1, QStringLiteral("btCopia"), QStringLiteral("&Copiar"),
                            QStyle::SP_DialogSaveButton, QSize(55, 52));
-    btRestaura = botaoDaBarra(ToolBar1, QStringLiteral("btRestaura"), QStringLiteral("&Restaurar"),
+    btRestaura = novaAcaoNaBarra(ToolBar1, QStringLiteral("btRestaura"), QStringLiteral("&Restaurar"),
                               QStyle::SP_DialogOpenButton, QSize(55, 52));
-    ToolButton1 = botaoDaBarra(ToolBar1, QStringLiteral("ToolButton1"), QStringLiteral("&Fechar"),
+    ToolButton1 = novaAcaoNaBarra(ToolBar1, QStringLiteral("ToolButton1"), QStringLiteral("&Fechar"),
                                QStyle::SP_DialogCloseButton, QSize(55, 52));
 
     auto* panel = new QFrame(this);

@@ -3,7 +3,7 @@
 #include "core/Messages.h"
 #include "data/DataModule.h"
 #include "maintenance/LimpaBanco.h"
-#include "maintenance/ui/BarraDeBotoes.h"
+#include "widgets/BotaoFerramenta.h"
 #include "widgets/Application.h"
 
 #include <QAction>
@@ -24,10 +24,10 @@ TfrmLimpaBancos::TfrmLimpaBancos(QWidget* parent)
     setObjectName(QStringLiteral("frmLimpaBancos"));
     setWindowTitle(QStringLiteral("Limpa Banco"));
 
-    ToolBar1 = barraDeBotoes(this);
-    btReprocessa = botaoDaBarra(ToolBar1, QStringLiteral("btReprocessa"), QStringLiteral("  &Excluir  "),
+    ToolBar1 = novaBarraFerramentas(this);
+    btReprocessa = novaAcaoNaBarra(ToolBar1, QStringLiteral("btReprocessa"), QStringLiteral("  &Excluir  "),
                                 QStyle::SP_TrashIcon, QSize(50, 52));
-    btFecha = botaoDaBarra(ToolBar1, QStringLiteral("btFecha"), QStringLiteral("&Sair"),
+    btFecha = novaAcaoNaBarra(ToolBar1, QStringLiteral("btFecha"), QStringLiteral("&Sair"),
                            QStyle::SP_DialogCloseButton, QSize(50, 52));
 
     auto* postos = new QGroupBox(QStringLiteral("Selecione os postos"), this);

@@ -4,6 +4,7 @@
 #include "data/DataModule.h"
 #include "sql/Dataset.h"
 #include "widgets/Application.h"
+#include "widgets/BotaoFerramenta.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -26,16 +27,7 @@ namespace {
 QToolButton* botao(QWidget* pai, const char* nome, const QString& texto, QStyle::StandardPixmap icone,
                    const QString& dica)
 {
-    auto* b = new QToolButton(pai);
-    b->setObjectName(QLatin1String(nome));
-    // the "&" letter of the caption is the button's Alt shortcut
-    b->setText(texto);
-    b->setIcon(pai->style()->standardIcon(icone));
-    b->setIconSize(QSize(24, 24));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(70);
-    b->setFocusPolicy(Qt::NoFocus);
+    QToolButton* b = novoBotaoFerramenta(pai, nome, texto, icone, 70);
     b->setToolTip(dica);
     return b;
 }
