@@ -53,11 +53,11 @@ QString DicaPonto(int tanque, const PontoVariacao& p)
 {
     QString texto = QStringLiteral("Tanque %1 em %2\nPerdas e sobras: %3 L\nBase: %4 L")
                         .arg(tanque)
-                        .arg(p.data.toString(QStringLiteral("dd/MM/yyyy")), TextoGeral(p.litros),
-                             TextoGeral(p.base));
+                        .arg(p.data.toString(QStringLiteral("dd/MM/yyyy")), TextoLitros(p.litros),
+                             TextoLitros(p.base));
     texto += p.percentual ? QStringLiteral("\nVariação: %1 %").arg(FormataDuasCasas(*p.percentual))
                           : QStringLiteral("\nVariação: sem base");
-    texto += QStringLiteral("\nAcumulado no período: %1 L").arg(TextoGeral(p.acumulado));
+    texto += QStringLiteral("\nAcumulado no período: %1 L").arg(TextoLitros(p.acumulado));
     if (p.acima) texto += QStringLiteral("\nAcima do limite");
     return texto;
 }
@@ -71,7 +71,7 @@ std::vector<LinhaTabelaVariacao> TabelaVariacoes(const std::vector<VariacaoLanca
         for (const VariacaoTanque& t : l.tanques)
             if (t.variacao.acima())
                 tanques << QStringLiteral("TQ %1: %2 %").arg(t.tanque).arg(TextoPercentual(t.variacao));
-        r.push_back({l.data.toString(QStringLiteral("dd/MM/yyyy")), l.perdas, TextoGeral(l.dia.base),
+        r.push_back({l.data.toString(QStringLiteral("dd/MM/yyyy")), TextoLitros(l.dia.litros), TextoLitros(l.dia.base),
                      TextoPercentual(l.dia), tanques.join(QStringLiteral("; "))});
     }
     return r;

@@ -96,7 +96,6 @@ VariacaoLancamento VariacaoDoLancamento(const LinhaMovimento& linha, const Limit
         if (TextoVazio(*preco)) *preco = QStringLiteral("0");
     const ResultadoCalculo calculo =
         Calcula(linha, edicoes, EstadoLinha::Navegando, semAcumulado, FigurasMovimento{});
-    r.perdas = calculo.figuras.perdas.texto;
     // A row whose figures cannot be computed has nothing to compare.
     r.dia = calculo.erro ? AvaliaVariacao(0, 0, false, limite) : VariacaoDasFiguras(calculo.figuras, limite);
 
@@ -142,6 +141,11 @@ std::vector<VariacaoLancamento> VariacoesDoPeriodo(sql::Database& banco, const S
     return r;
 }
 
+QString TextoLitros(double litros)
+{
+    return TextoMoeda(Currency::fromDouble(litros));
+}
+
 QString TextoPercentual(const Variacao& v)
 {
     return v.percentual ? FormataDuasCasas(*v.percentual) : QString();
@@ -149,7 +153,7 @@ QString TextoPercentual(const Variacao& v)
 
 QString LinhaVariacao(const VariacaoLancamento& v)
 {
-    return QStringList{v.data.toString(QStringLiteral("dd/MM/yyyy")), QString::number(v.combustivel), v.perdas,
+    return QStringList{v.data.toString(QStringLiteral("dd/MM/yyyy")), QString::number(v.combustivel), TextoLitros(v.dia.litros),
                        TextoPercentual(v.dia)}
         .join(QLatin1Char('\t'));
 }
@@ -159,7 +163,7 @@ namespace {
 QString descricao(const Variacao& v, const LimiteVariacao& limite)
 {
     return QStringLiteral("%1 de %2 litros: %3 % do %4, acima do limite de %5.")
-        .arg(v.litros < 0 ? QStringLiteral("Perda") : QStringLiteral("Sobra"), TextoGeral(std::abs(v.litros)),
+        .arg(v.litros < 0 ? QStringLiteral("Perda") : QStringLiteral("Sobra"), TextoLitros(std::abs(v.litros)),
              FormataDuasCasas(std::abs(v.percentual.value_or(0))), NomeDaBase(limite.base), TextoLimite(limite));
 }
 

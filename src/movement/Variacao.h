@@ -81,7 +81,6 @@ struct VariacaoLancamento
     qint64 codigo = 0;
     QDate data;
     int combustivel = 0;
-    QString perdas;  // item 8 as the entry window shows it
     Variacao dia;    // the fuel-day
     std::vector<VariacaoTanque> tanques; // each tank number once, in slot order
 };
@@ -105,6 +104,9 @@ struct SelecaoVariacoes
 std::vector<VariacaoLancamento> VariacoesDoPeriodo(sql::Database& banco, const SelecaoVariacoes& selecao,
                                                    const LimiteVariacao& limite);
 
+// Litres as the lists write them: to the ten-thousandth the stocks are kept
+// in, without superfluous zeros ("-187,3", not the label's "-187,299999999999").
+QString TextoLitros(double litros);
 // "12,34" (two decimals, decimal comma) of the percentage; empty without one.
 QString TextoPercentual(const Variacao& v);
 

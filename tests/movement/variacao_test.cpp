@@ -110,7 +110,7 @@ TEST(Variacao, DiaETanquesDeUmLancamento)
     // Book stock: tank 1 1 270, tank 2 2 000,5. Measured 1 260: the day
     // loses 10 of 3 500,5 (0,29 %), tank 1 10 of its 1 500 (0,67 %).
     VariacaoLancamento v = VariacaoDoLancamento(diaDeDoisTanques(1260, 2000.5), LimiteVariacao{});
-    EXPECT_EQ(v.perdas, "-10");
+    EXPECT_DOUBLE_EQ(v.dia.litros, -10);
     EXPECT_EQ(v.data, QDate(2024, 5, 2));
     EXPECT_EQ(v.combustivel, 3);
     EXPECT_DOUBLE_EQ(v.dia.base, 3500.5);
@@ -128,6 +128,9 @@ TEST(Variacao, DiaETanquesDeUmLancamento)
     v = VariacaoDoLancamento(diaDeDoisTanques(1240, 2000.5), LimiteVariacao{});
     EXPECT_TRUE(v.dia.acima());
     EXPECT_EQ(LinhaVariacao(v), "02/05/2024\t3\t-30\t-0,86");
+    // Litres are listed to the ten-thousandth, without the noise of the sums.
+    EXPECT_EQ(TextoGeral(24514.7 - 24702), "-187,299999999999");
+    EXPECT_EQ(TextoLitros(24514.7 - 24702), "-187,3");
 
     LimiteVariacao abertura;
     abertura.base = BaseVariacao::EstoqueAbertura;
