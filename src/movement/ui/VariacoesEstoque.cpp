@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 #include "sql/Dataset.h"
 #include "widgets/Application.h"
+#include "widgets/BuscaNaLista.h"
 #include "widgets/Dialogs.h"
 
 #include <QAreaSeries>
@@ -60,10 +61,10 @@ QDateEdit* novaData(const QString& nome, const QDate& data)
     return d;
 }
 
-// A little room above and below the figures, on round values.
-void ajustaEixo(QValueAxis* eixo, double minimo, double maximo)
+// A little room above and below the figures (at least `folgaMinima`), on round values.
+void ajustaEixo(QValueAxis* eixo, double minimo, double maximo, double folgaMinima)
 {
-    const double folga = std::max((maximo - minimo) * 0.08, 0.01);
+    const double folga = std::max((maximo - minimo) * 0.08, folgaMinima);
     eixo->setRange(minimo - folga, maximo + folga);
     eixo->applyNiceNumbers();
 }
@@ -85,6 +86,8 @@ TfrmVariacoes::TfrmVariacoes(QWidget* parent) : QWidget(parent)
     lkCombustivel = new QComboBox;
     lkCombustivel->setObjectName(QStringLiteral("lkCombustivel"));
     lkCombustivel->setMinimumWidth(220);
+    buscaAoDigitar(cblkPosto);
+    buscaAoDigitar(lkCombustivel);
     const QDate hoje = clock().today();
     dtInicial = novaData(QStringLiteral("dtInicial"), QDate(hoje.year(), hoje.month(), 1));
     dtFinal = novaData(QStringLiteral("dtFinal"), hoje);
@@ -105,7 +108,7 @@ TfrmVariacoes::TfrmVariacoes(QWidget* parent) : QWidget(parent)
     rotulado(QStringLiteral("&Posto"), cblkPosto);
     rotulado(QStringLiteral("&Combustível"), lkCombustivel);
     rotulado(QStringLiteral("&De"), dtInicial);
-    rotulado(QStringLiteral("A&té"), dtFinal);
+    rotulado(QStringLiteral("&Até"), dtFinal);
     selecao->addWidget(btMostrar);
     selecao->addStretch();
     selecao->addWidget(btPng);
@@ -232,11 +235,11 @@ void TfrmVariacoes::desenha()
     auto* eixoPct = new QValueAxis;
     eixoPct->setTitleText(QStringLiteral("Variação diária (% da base)"));
     eixoPct->setLabelFormat(QStringLiteral("%.2f"));
-    ajustaEixo(eixoPct, m_grafico.minPercentual, m_grafico.maxPercentual);
+    ajustaEixo(eixoPct, m_grafico.minPercentual, m_grafico.maxPercentual, 0.01);
     auto* eixoAcum = new QValueAxis;
     eixoAcum->setTitleText(QStringLiteral("Acumulado no período (L)"));
     eixoAcum->setLabelFormat(QStringLiteral("%.0f"));
-    ajustaEixo(eixoAcum, m_grafico.minAcumulado, m_grafico.maxAcumulado);
+    ajustaEixo(eixoAcum, m_grafico.minAcumulado, m_grafico.maxAcumulado, 10);
     chart->addAxis(eixoX, Qt::AlignBottom);
     chart->addAxis(eixoPct, Qt::AlignLeft);
     chart->addAxis(eixoAcum, Qt::AlignRight);
