@@ -648,6 +648,9 @@ bool TfrmLancamentos::variacaoAceita()
         showMessage(ConfirmaSemObservacaoVariacao(), QStringLiteral("Confirmação"), MessageIcon::Warning,
                     Yes | No, No) == Yes)
         return true;
+    // Back from the box the window must hold the keyboard again, or its Alt
+    // keys (Grava) would type letters into the remark.
+    activateWindow();
     vaiPara(tsObservacoes, memObservacoes);
     return false;
 }
