@@ -5,7 +5,9 @@
 //   static const rzt::cli::Registration reg{"nome", "uso", "descrição", &funcao};
 //
 // A command gets its arguments (without the program and command names) and
-// gives the process exit code. Errors go to stderr.
+// gives the process exit code. Errors go to stderr. A command that lays out
+// or draws pages (a PDF) registers with `desenha`: it runs in a graphic
+// application, drawn off screen, for the fonts.
 //
 // Every command has a page in the manual, docs/manual/comandos/<nome>.txt
 // (see Manual.h): `rzt-cli ajuda nome` prints it and the build makes the
@@ -24,20 +26,23 @@ struct CommandInfo
     QString usage;
     QString description;
     CommandFunction function = nullptr;
+    bool desenha = false;
 };
 
 std::map<QString, CommandInfo>& commands();
 
 struct Registration
 {
-    Registration(const char* name, const char* usage, const char* description, CommandFunction f)
+    Registration(const char* name, const char* usage, const char* description, CommandFunction f,
+                 bool desenha = false)
     {
-        commands()[QString::fromUtf8(name)] = {QString::fromUtf8(usage), QString::fromUtf8(description), f};
+        commands()[QString::fromUtf8(name)] = {QString::fromUtf8(usage), QString::fromUtf8(description), f,
+                                               desenha};
     }
 };
 
 // Helpers shared by the commands.
-void printOut(const QString& text);   // stdout, UTF-8, adds a line break
-void printErr(const QString& text);   // stderr, UTF-8, adds a line break
+void printOut(const QString& text); // stdout, UTF-8, adds a line break
+void printErr(const QString& text); // stderr, UTF-8, adds a line break
 
 } // namespace rzt::cli

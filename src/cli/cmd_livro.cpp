@@ -1,10 +1,12 @@
 // rzt-cli livro: the register book of a station, with the checks and the
-// layout of the printing window; every message the window would show goes
-// to stderr and ends the command with a non-zero exit.
+// layouts of the printing window (the page-printer book as PDF, or the
+// dot-matrix book); every message the window would show goes to stderr and
+// ends the command with a non-zero exit.
 
 #include "Command.h"
 #include "data/DataModule.h"
 #include "printing/Livro.h"
+#include "printing/LivroJato.h"
 #include "printing/LivroMatricial.h"
 #include "printing/SaidaMatricial.h"
 #include "sql/Dataset.h"
@@ -20,7 +22,7 @@ using rzt::cli::printErr;
 const char* const kUso =
     "Uso: rzt-cli livro PASTA --posto N [--combustivel C] --de DD/MM/AAAA --ate DD/MM/AAAA [--ordem TEXTO]\n"
     "       [--inicio N] [--sem-abertura] [--sem-lancamentos] [--sem-fechamento]\n"
-    "       --matricial (--saida ARQUIVO.prn | --texto ARQUIVO.txt | --itens)";
+    "       (--pdf ARQUIVO.pdf | --matricial (--saida ARQUIVO.prn | --texto ARQUIVO.txt | --itens))";
 
 struct Opcoes
 {
@@ -31,8 +33,8 @@ struct Opcoes
 
 std::optional<Opcoes> le(const QStringList& args)
 {
-    static const QSet<QString> comValor{"--posto", "--combustivel", "--de",    "--ate",
-                                        "--ordem", "--inicio",      "--saida", "--texto"};
+    static const QSet<QString> comValor{"--posto",  "--combustivel", "--de",    "--ate", "--ordem",
+                                        "--inicio", "--saida",       "--texto", "--pdf"};
     static const QSet<QString> semValor{"--sem-abertura", "--sem-lancamentos", "--sem-fechamento",
                                         "--matricial", "--itens"};
     Opcoes o;
@@ -46,10 +48,6 @@ std::optional<Opcoes> le(const QStringList& args)
             o.valores.insert(a, args[++i]);
         } else if (semValor.contains(a)) {
             o.chaves.insert(a);
-        } else if (a == QLatin1String("--pdf")) {
-            printErr(
-                QStringLiteral("A saída em PDF (livro de jato de tinta/laser) ainda não está disponível."));
-            return std::nullopt;
         } else if (a.startsWith(QLatin1String("--")) || !o.pasta.isEmpty()) {
             printErr(QStringLiteral("Argumento desconhecido: %1").arg(a));
             return std::nullopt;
@@ -74,17 +72,19 @@ int livro(const QStringList& args)
 {
     const auto o = le(args);
     if (!o) return 2;
-    const int saidas = int(o->valores.contains(QStringLiteral("--saida"))) +
-                       int(o->valores.contains(QStringLiteral("--texto"))) +
-                       int(o->chaves.contains(QStringLiteral("--itens")));
+    const bool ehMatricial = o->chaves.contains(QStringLiteral("--matricial"));
+    const int saidasMatriciais = int(o->valores.contains(QStringLiteral("--saida"))) +
+                                 int(o->valores.contains(QStringLiteral("--texto"))) +
+                                 int(o->chaves.contains(QStringLiteral("--itens")));
+    const bool pdf = o->valores.contains(QStringLiteral("--pdf"));
+    const bool umaSaida = ehMatricial ? saidasMatriciais == 1 && !pdf : pdf && saidasMatriciais == 0;
     bool postoOk = false;
     const qint64 posto = o->valores.value(QStringLiteral("--posto")).toLongLong(&postoOk);
     bool combustivelOk = true;
     const int combustivel =
         o->valores.value(QStringLiteral("--combustivel"), QStringLiteral("0")).toInt(&combustivelOk);
     if (o->pasta.isEmpty() || !postoOk || !combustivelOk || !o->valores.contains(QStringLiteral("--de")) ||
-        !o->valores.contains(QStringLiteral("--ate")) || !o->chaves.contains(QStringLiteral("--matricial")) ||
-        saidas != 1) {
+        !o->valores.contains(QStringLiteral("--ate")) || !umaSaida) {
         printErr(QString::fromUtf8(kUso));
         return 2;
     }
@@ -115,6 +115,12 @@ int livro(const QStringList& args)
     rzt::sql::Dataset tbLancamentos(dm.Banco());
     auto preparado = rzt::PreparaLivro(dm, tbLancamentos, s);
     if (!preparado) return 1;
+    if (pdf) {
+        if (!rzt::VerificaPartesJato(s)) return 1;
+        rzt::LivroJato jato(*preparado, dm);
+        rzt::GravaPdf(jato, o->valores.value(QStringLiteral("--pdf")));
+        return 0;
+    }
     rzt::LivroMatricial matricial(*preparado, dm);
     if (o->valores.contains(QStringLiteral("--saida"))) {
         rzt::GravaEscP(matricial, o->valores.value(QStringLiteral("--saida")));
@@ -131,12 +137,11 @@ int livro(const QStringList& args)
 const rzt::cli::Registration reg{
     "livro",
     "PASTA --posto N [--combustivel C] --de DD/MM/AAAA --ate DD/MM/AAAA [--ordem TEXTO] [--inicio N] "
-    "[--sem-abertura] [--sem-lancamentos] [--sem-fechamento] --matricial (--saida ARQUIVO.prn | --texto "
-    "ARQUIVO.txt "
-    "| --itens)",
-    "O livro de movimentação do posto, como a janela de impressão o faz: bytes ESC/P da impressora "
-    "matricial, "
-    "páginas em texto (66 linhas, avanço de página entre elas) ou a lista dos textos de cada página",
-    &livro};
+    "[--sem-abertura] [--sem-lancamentos] [--sem-fechamento] (--pdf ARQUIVO.pdf | --matricial (--saida "
+    "ARQUIVO.prn | --texto ARQUIVO.txt | --itens))",
+    "O livro de movimentação do posto, como a janela de impressão o faz: o livro de jato de tinta/laser em "
+    "PDF, ou o matricial em bytes ESC/P, em páginas de texto (66 linhas, avanço de página entre elas) ou na "
+    "lista dos textos de cada página",
+    &livro, true};
 
 } // namespace

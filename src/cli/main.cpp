@@ -1,9 +1,10 @@
 #include "Command.h"
 #include "Manual.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -49,13 +50,28 @@ int ajuda(const QStringList& args)
 
 } // namespace
 
+// Whether the command named on the command line draws pages.
+static bool desenha(int argc, char** argv)
+{
+    if (argc < 2) return false;
+    const auto it = rzt::cli::commands().find(QString::fromLocal8Bit(argv[1]));
+    return it != rzt::cli::commands().end() && it->second.desenha;
+}
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (desenha(argc, argv)) {
+        // Fonts come with a graphic application; the command line has no windows.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("RZT"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-    QStringList args = app.arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
         listCommands(printErr);
         return 2;

@@ -33,8 +33,6 @@ struct DadosTermos
 inline constexpr std::array<int, 16> kOrdemCapacidadesMatricial = {2, 5,  1,  4,  3,  6,  9,  8,
                                                                    7, 10, 11, 12, 13, 14, 15, 16};
 
-enum class Termo { Abertura, Encerramento };
-
 PaginaMatricial TermoMatricial(const DadosTermos& dados, Termo termo, qint64 folha);
 
 // The lines of block 11 built from the configuration and the row, each

@@ -6,6 +6,8 @@
 #include "printing/Formatos.h"
 #include "sql/Dataset.h"
 
+#include <stdexcept>
+
 namespace rzt {
 
 void AdicionaDistribuidora(ListaDistribuidoras& lista, const QString& descricao, const QString& distribuidora)
@@ -385,6 +387,62 @@ std::optional<LivroPreparado> PreparaLivro(TdmPrincipal& dm, sql::Dataset& tb, c
     tb.first();
     livro.lancamentos = &tb;
     return livro;
+}
+
+PartesDoLivro::PartesDoLivro(LivroPreparado& livro) : m_livro(livro)
+{
+    const SelecaoLivro& s = livro.selecao;
+    m_total =
+        (s.abertura ? 1 : 0) + (s.lancamentos ? int(livro.numeracao.linhas) : 0) + (s.fechamento ? 1 : 0);
+}
+
+std::pair<ParteLivro, int> PartesDoLivro::parte(int indice) const
+{
+    if (indice < 0 || indice >= m_total) throw std::out_of_range("pagina fora do livro");
+    const SelecaoLivro& s = m_livro.selecao;
+    if (s.abertura) {
+        if (indice == 0) return {ParteLivro::Abertura, 0};
+        --indice;
+    }
+    if (s.lancamentos) {
+        if (indice < m_livro.numeracao.linhas) return {ParteLivro::Lancamento, indice};
+        indice -= int(m_livro.numeracao.linhas);
+    }
+    return {ParteLivro::Encerramento, 0};
+}
+
+qint64 PartesDoLivro::folha(int indice) const
+{
+    const auto [p, linha] = parte(indice);
+    const NumeracaoLivro& n = m_livro.numeracao;
+    switch (p) {
+    case ParteLivro::Abertura:
+        return n.folhaAbertura();
+    case ParteLivro::Lancamento:
+        return n.folhaLancamento(linha + 1);
+    default:
+        return n.folhaFechamento();
+    }
+}
+
+void PartesDoLivro::vaiParaLinha(int linha)
+{
+    sql::Dataset& q = *m_livro.lancamentos;
+    if (linha == 0 || linha < m_linhaAtual - linha) {
+        q.first();
+        m_linhaAtual = 0;
+    }
+    for (; m_linhaAtual < linha; ++m_linhaAtual)
+        q.next();
+    for (; m_linhaAtual > linha; --m_linhaAtual)
+        q.prior();
+}
+
+RegistroLivro PartesDoLivro::registro(int linha)
+{
+    vaiParaLinha(linha);
+    if (!m_leitor) m_leitor.emplace(*m_livro.lancamentos);
+    return m_leitor->le();
 }
 
 } // namespace rzt

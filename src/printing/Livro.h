@@ -184,4 +184,38 @@ bool PeriodoAntigo(const QDate& dataInicial);
 std::optional<LivroPreparado> PreparaLivro(TdmPrincipal& dm, sql::Dataset& tbLancamentos,
                                            const SelecaoLivro& selecao);
 
+// ---------------------------------------------------------------------------
+// The pages of a job, whatever the layout: the opening term, one daily page
+// per movement row in the query's order and the closing term, each part only
+// when it is ticked. A job with no part ticked has no pages.
+
+enum class ParteLivro { Abertura, Lancamento, Encerramento };
+enum class Termo { Abertura, Encerramento };
+
+class PartesDoLivro
+{
+public:
+    explicit PartesDoLivro(LivroPreparado& livro);
+
+    int totalPaginas() const { return m_total; }
+    // The part of page `indice` (from 0) of the job and, for a daily page,
+    // the movement row (from 0). Throws std::out_of_range outside the job.
+    std::pair<ParteLivro, int> parte(int indice) const;
+    // The page number printed on page `indice` of the job.
+    qint64 folha(int indice) const;
+    // Movement row `linha` (from 0), the query moved there; pages may be
+    // asked for in any order.
+    RegistroLivro registro(int linha);
+
+    LivroPreparado& livro() const { return m_livro; }
+
+private:
+    void vaiParaLinha(int linha);
+
+    LivroPreparado& m_livro;
+    std::optional<LeitorLancamentos> m_leitor;
+    int m_total = 0;
+    int m_linhaAtual = 0; // the query's row, from 0
+};
+
 } // namespace rzt

@@ -1,14 +1,14 @@
 #include "printing/LivroMatricial.h"
 
 #include "data/DataModule.h"
+#include "printing/DesenhoMatricial.h"
 #include "sql/Dataset.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace rzt {
 
-LivroMatricial::LivroMatricial(LivroPreparado& livro, TdmPrincipal& dm) : m_livro(livro)
+LivroMatricial::LivroMatricial(LivroPreparado& livro, TdmPrincipal& dm) : m_partes(livro)
 {
     const SelecaoLivro& s = livro.selecao;
     m_termos.posto = livro.dadosPosto;
@@ -28,65 +28,37 @@ LivroMatricial::LivroMatricial(LivroPreparado& livro, TdmPrincipal& dm) : m_livr
             m_termos.capacidades.append(
                 {dm.descricao(codigo), livro.dadosPosto.capacidade[std::size_t(codigo)]});
     }
-    m_total =
-        (s.abertura ? 1 : 0) + (s.lancamentos ? int(livro.numeracao.linhas) : 0) + (s.fechamento ? 1 : 0);
-}
-
-std::pair<LivroMatricial::Parte, int> LivroMatricial::parte(int indice) const
-{
-    if (indice < 0 || indice >= m_total) throw std::out_of_range("pagina fora do livro");
-    const SelecaoLivro& s = m_livro.selecao;
-    if (s.abertura) {
-        if (indice == 0) return {Parte::Abertura, 0};
-        --indice;
-    }
-    if (s.lancamentos) {
-        if (indice < m_livro.numeracao.linhas) return {Parte::Lancamento, indice};
-        indice -= int(m_livro.numeracao.linhas);
-    }
-    return {Parte::Encerramento, 0};
-}
-
-qint64 LivroMatricial::folha(int indice) const
-{
-    const auto [p, linha] = parte(indice);
-    const NumeracaoLivro& n = m_livro.numeracao;
-    switch (p) {
-    case Parte::Abertura:
-        return n.folhaAbertura();
-    case Parte::Lancamento:
-        return n.folhaLancamento(linha + 1);
-    default:
-        return n.folhaFechamento();
-    }
-}
-
-void LivroMatricial::vaiParaLinha(int linha)
-{
-    sql::Dataset& q = *m_livro.lancamentos;
-    if (linha == 0 || linha < m_linhaAtual - linha) {
-        q.first();
-        m_linhaAtual = 0;
-    }
-    for (; m_linhaAtual < linha; ++m_linhaAtual)
-        q.next();
-    for (; m_linhaAtual > linha; --m_linhaAtual)
-        q.prior();
 }
 
 PaginaMatricial LivroMatricial::pagina(int indice)
 {
-    const auto [p, linha] = parte(indice);
+    const auto [p, linha] = m_partes.parte(indice);
     switch (p) {
-    case Parte::Abertura:
+    case ParteLivro::Abertura:
         return TermoMatricial(m_termos, Termo::Abertura, folha(indice));
-    case Parte::Lancamento:
-        vaiParaLinha(linha);
-        if (!m_leitor) m_leitor.emplace(*m_livro.lancamentos);
-        return LancamentoMatricial(m_leitor->le(), m_livro.config, folha(indice));
+    case ParteLivro::Lancamento:
+        return LancamentoMatricial(m_partes.registro(linha), m_partes.livro().config, folha(indice));
     default:
         return TermoMatricial(m_termos, Termo::Encerramento, folha(indice));
     }
+}
+
+namespace {
+constexpr double kPolegada = 25.4;
+} // namespace
+
+QSizeF LivroMatricial::papel(int)
+{
+    return {8.5 * kPolegada, 11 * kPolegada};
+}
+
+void LivroMatricial::desenha(QPainter& painter, int indice, double pixelsPorMm)
+{
+    const QSizeF folha = papel(indice);
+    const double margem = kPolegada / 4;
+    DesenhaPaginaMatricial(painter, pagina(indice),
+                           QRectF(margem * pixelsPorMm, 0, (folha.width() - 2 * margem) * pixelsPorMm,
+                                  folha.height() * pixelsPorMm));
 }
 
 } // namespace rzt

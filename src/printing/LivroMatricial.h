@@ -1,18 +1,19 @@
 #pragma once
 
-// The dot-matrix book as a sequence of pages: the opening term, one daily
-// page per movement row in the query's order and the closing term, each part
-// only when it is ticked. Pages are made one at a time, on request, in any
-// order; nothing is kept but the row the query stands on. A job with no part
-// ticked has no pages, and no empty page follows the last part.
+// The dot-matrix book as a sequence of pages (PartesDoLivro). Pages are made
+// one at a time, on request, in any order; nothing is kept but the row the
+// query stands on. No empty page follows the last part. As a document it is
+// drawn on Letter paper, the 8-inch grid a quarter inch from each edge (the
+// preview).
 
+#include "pages/Documento.h"
 #include "printing/LayoutMatricial.h"
 
 namespace rzt {
 
 class TdmPrincipal;
 
-class LivroMatricial
+class LivroMatricial : public DocumentoImpresso
 {
 public:
     // With all fuels and a term to print, the data module's fuel
@@ -20,23 +21,19 @@ public:
     // capacities (current names when the period starts on 01/01/2010).
     LivroMatricial(LivroPreparado& livro, TdmPrincipal& dm);
 
-    int totalPaginas() const { return m_total; }
+    QString titulo() const override { return QStringLiteral("R.Z.T."); }
+    int totalPaginas() override { return m_partes.totalPaginas(); }
+    QSizeF papel(int indice) override;
+    void desenha(QPainter& painter, int indice, double pixelsPorMm) override;
     // The page number printed on page `indice` (from 0) of the job.
-    qint64 folha(int indice) const;
+    qint64 folha(int indice) const { return m_partes.folha(indice); }
     PaginaMatricial pagina(int indice);
 
-    const LivroPreparado& livro() const { return m_livro; }
+    const LivroPreparado& livro() const { return m_partes.livro(); }
 
 private:
-    enum class Parte { Abertura, Lancamento, Encerramento };
-    std::pair<Parte, int> parte(int indice) const;
-    void vaiParaLinha(int linha);
-
-    LivroPreparado& m_livro;
+    PartesDoLivro m_partes;
     DadosTermos m_termos;
-    std::optional<LeitorLancamentos> m_leitor;
-    int m_total = 0;
-    int m_linhaAtual = 0; // the query's row, from 0
 };
 
 } // namespace rzt

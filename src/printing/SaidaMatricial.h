@@ -4,27 +4,16 @@
 // text pages, and the listing of placed texts. Each output asks the book for
 // one page at a time.
 
+#include "pages/Documento.h"
 #include "printing/LivroMatricial.h"
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
-#include <stdexcept>
 
 class QIODevice;
 
 namespace rzt {
-
-// A failure of an output (file, printer); the message is for the user.
-class ErroImpressao : public std::runtime_error
-{
-public:
-    explicit ErroImpressao(const QString& mensagem) : std::runtime_error(mensagem.toStdString()) {}
-};
-
-// Called after each page with the pages done and the total; false stops the
-// output (a file is then left as it was).
-using Progresso = std::function<bool(int feitas, int total)>;
 
 // The job's bytes, handed out in pieces: the job start, then one piece per
 // page. False when the progress stopped it.

@@ -80,17 +80,28 @@ public:
     }
 
     // A raw queue whose device is a file; gives what went wrong, or nothing.
-    QString adicionaFila(const QString& fila)
+    QString adicionaFila(const QString& fila) { return lpadmin(fila, {}); }
+
+    // A page printer that takes PDF (as Qt's printing sends it) and writes
+    // it unchanged to its file. A queue without a filter writes nothing to a
+    // file device, so the PDF goes through gziptoany, which copies it.
+    QString adicionaFilaPdf(const QString& fila)
     {
-        QProcess lpadmin;
-        lpadmin.setProcessChannelMode(QProcess::MergedChannels);
-        lpadmin.start(programa(QStringLiteral("lpadmin")),
-                      {QStringLiteral("-h"), socket(), QStringLiteral("-p"), fila, QStringLiteral("-E"),
-                       QStringLiteral("-v"), QStringLiteral("file://") + arquivoDaFila(fila)});
-        if (!lpadmin.waitForFinished(30000) || lpadmin.exitCode() != 0)
-            return QStringLiteral("lpadmin falhou: %1 %2 %3")
-                .arg(lpadmin.errorString(), QString::fromUtf8(lpadmin.readAll()), registro());
-        return QString();
+        const QString ppd = QDir(m_dir.path()).filePath(fila + QStringLiteral(".ppd"));
+        escreve(QFileInfo(ppd).fileName(),
+                QStringLiteral(
+                    "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                    "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"PDF.PPD\"\n"
+                    "*Manufacturer: \"RZT\"\n*Product: \"(PDF)\"\n*ModelName: \"PDF\"\n"
+                    "*ShortNickName: \"PDF\"\n*NickName: \"PDF\"\n*PSVersion: \"(3010.000) 0\"\n"
+                    "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+                    "*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n"
+                    "*TTRasterizer: Type42\n*cupsFilter: \"application/pdf 0 gziptoany\"\n"
+                    "*OpenUI *PageSize/Media Size: PickOne\n*DefaultPageSize: A4\n"
+                    "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+                    "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
+                    "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n"));
+        return lpadmin(fila, {QStringLiteral("-P"), ppd});
     }
 
     // The daemon's error log, for failure messages.
@@ -121,6 +132,21 @@ private:
         return noPath.isEmpty() ? QStandardPaths::findExecutable(
                                       nome, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
                                 : noPath;
+    }
+
+    QString lpadmin(const QString& fila, const QStringList& mais)
+    {
+        QProcess lpadmin;
+        lpadmin.setProcessChannelMode(QProcess::MergedChannels);
+        lpadmin.start(programa(QStringLiteral("lpadmin")),
+                      QStringList{QStringLiteral("-h"), socket(), QStringLiteral("-p"), fila,
+                                  QStringLiteral("-E"), QStringLiteral("-v"),
+                                  QStringLiteral("file://") + arquivoDaFila(fila)} +
+                          mais);
+        if (!lpadmin.waitForFinished(30000) || lpadmin.exitCode() != 0)
+            return QStringLiteral("lpadmin falhou: %1 %2 %3")
+                .arg(lpadmin.errorString(), QString::fromUtf8(lpadmin.readAll()), registro());
+        return QString();
     }
 
     void escreve(const QString& nome, const QString& texto)

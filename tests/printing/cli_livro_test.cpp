@@ -7,6 +7,7 @@
 #include "printing/SaidaMatricial.h"
 #include "sql/Dataset.h"
 #include "support/Cli.h"
+#include "support/PalavrasPdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,8 +47,7 @@ TEST_F(LivroCliTest, TextPagesAreTheBookThatTheWindowPrints)
     const auto r =
         runCli(args({QStringLiteral("--ordem"), QStringLiteral("12"), QStringLiteral("--texto"), saida}));
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(le(saida),
-              le(QStringLiteral(RZT_TESTS_DIR "/printing/livro_go.txt")));
+    EXPECT_EQ(le(saida), le(QStringLiteral(RZT_TESTS_DIR "/printing/livro_go.txt")));
 }
 
 TEST_F(LivroCliTest, EscPBytesAreTheBytesOfTheBook)
@@ -92,6 +92,33 @@ TEST_F(LivroCliTest, TheListingHasPageRowColumnStyleAndText)
         EXPECT_EQ(l.count(QLatin1Char('\t')), 4) << l.toStdString();
 }
 
+TEST_F(LivroCliTest, PdfIsThePagePrinterBook)
+{
+    const QString saida = QDir(banco.folder()).filePath(QStringLiteral("livro.pdf"));
+    QStringList a =
+        args({QStringLiteral("--ordem"), QStringLiteral("12"), QStringLiteral("--inicio"),
+              QStringLiteral("40"), QStringLiteral("--sem-abertura"), QStringLiteral("--pdf"), saida});
+    a.removeAll(QStringLiteral("--matricial"));
+    const auto r = runCli(a);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const test::PalavrasPdf pdf(saida);
+    ASSERT_TRUE(pdf.erro().isEmpty()) << pdf.erro().toStdString();
+    ASSERT_EQ(pdf.paginas(), 6);
+    EXPECT_FALSE(pdf.procura(1, QStringLiteral("FOLHA: 40")).isNull());
+    EXPECT_FALSE(pdf.procura(6, QStringLiteral("Termo de Encerramento")).isNull());
+    EXPECT_FALSE(pdf.procura(6, QStringLiteral("No. de Ordem: 12")).isNull());
+
+    // Nothing ticked: the message, no file.
+    const QString vazio = QDir(banco.folder()).filePath(QStringLiteral("vazio.pdf"));
+    QStringList nada = args({QStringLiteral("--sem-abertura"), QStringLiteral("--sem-lancamentos"),
+                             QStringLiteral("--sem-fechamento"), QStringLiteral("--pdf"), vazio});
+    nada.removeAll(QStringLiteral("--matricial"));
+    const auto semPartes = runCli(nada);
+    EXPECT_EQ(semPartes.code, 1);
+    EXPECT_TRUE(semPartes.err.contains(QStringLiteral("Marque ao menos uma"))) << semPartes.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(vazio));
+}
+
 TEST_F(LivroCliTest, TheWindowsMessagesGoToStderrWithAFailingExit)
 {
     struct Caso
@@ -111,7 +138,7 @@ TEST_F(LivroCliTest, TheWindowsMessagesGoToStderrWithAFailingExit)
         {{QStringLiteral("--combustivel"), QStringLiteral("99"), QStringLiteral("--itens")},
          2,
          "Não há combustível de código 99."},
-        {{QStringLiteral("--pdf"), QStringLiteral("x.pdf")}, 2, "PDF"},
+        {{QStringLiteral("--pdf"), QStringLiteral("x.pdf")}, 2, "Uso: rzt-cli livro"}, // and --matricial
     };
     for (const Caso& c : casos) {
         const auto r = runCli(args(c.mais));

@@ -2,9 +2,9 @@
 
 #include "data/DataModule.h"
 #include "printing/Livro.h"
-#include "printing/ui/BotaoDeBarra.h"
 #include "sql/Dataset.h"
 #include "widgets/Application.h"
+#include "widgets/BotaoFerramenta.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -33,13 +33,17 @@ TfrmConfigImpJato::TfrmConfigImpJato(QWidget* parent) : QDialog(parent), m_q(dmP
 
     auto* raiz = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
-    ToolButton1 =
-        BotaoDeBarra(barra, "ToolButton1", QStringLiteral("Restaura Padrões"), QStyle::SP_BrowserReload);
+    const auto botao = [this, barra](const char* nome, const QString& texto, QStyle::StandardPixmap icone) {
+        QToolButton* b = novoBotaoFerramenta(this, nome, texto, icone, 64);
+        barra->addWidget(b);
+        return b;
+    };
+    ToolButton1 = botao("ToolButton1", QStringLiteral("Restaura Padrões"), QStyle::SP_BrowserReload);
     auto* separador = new QFrame;
     separador->setFrameShape(QFrame::VLine);
     barra->addWidget(separador);
-    btRestaura = BotaoDeBarra(barra, "btRestaura", QStringLiteral("&Gravar"), QStyle::SP_DialogSaveButton);
-    btCopia = BotaoDeBarra(barra, "btCopia", QStringLiteral("&Cancelar"), QStyle::SP_DialogCancelButton);
+    btRestaura = botao("btRestaura", QStringLiteral("&Gravar"), QStyle::SP_DialogSaveButton);
+    btCopia = botao("btCopia", QStringLiteral("&Cancelar"), QStyle::SP_DialogCancelButton);
     barra->addStretch();
     raiz->addLayout(barra);
 

@@ -3,13 +3,15 @@
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "data/DataModule.h"
+#include "pages/ui/Saidas.h"
+#include "pages/ui/VisualizaPaginas.h"
+#include "printing/LivroJato.h"
 #include "printing/LivroMatricial.h"
-#include "printing/ui/BotaoDeBarra.h"
 #include "printing/ui/ImpressaoMatricial.h"
-#include "printing/ui/VisualizaMatricial.h"
 #include "sql/Dataset.h"
 #include "widgets/AbreForm.h"
 #include "widgets/Application.h"
+#include "widgets/BotaoFerramenta.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -27,10 +29,6 @@
 namespace rzt::ui {
 
 namespace {
-
-// The page-printer layout comes with its own window code; until then the
-// ink-jet/laser kind prints nothing and says so.
-constexpr bool kLivroJatoDisponivel = false;
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
@@ -69,11 +67,16 @@ TfrmImpressao::TfrmImpressao(QWidget* parent) : QWidget(parent)
     auto* raiz = new QVBoxLayout(this);
     raiz->setSpacing(4);
     auto* barra = new QHBoxLayout;
-    btImprime = BotaoDeBarra(barra, "btImprime", QStringLiteral("&Imprimir"), QStyle::SP_DialogApplyButton);
-    btVisualizar =
-        BotaoDeBarra(barra, "btVisualizar", QStringLiteral("&Visualizar"), QStyle::SP_FileDialogContentsView);
-    btnArquivo = BotaoDeBarra(barra, "btnArquivo", QStringLiteral("PDF"), QStyle::SP_DialogSaveButton);
-    btFechar = BotaoDeBarra(barra, "btFechar", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
+    const auto botao = [this, barra](const char* nome, const QString& texto, QStyle::StandardPixmap icone) {
+        QToolButton* b = novoBotaoFerramenta(this, nome, texto, icone, 64);
+        barra->addWidget(b);
+        return b;
+    };
+    btImprime = botao("btImprime", QStringLiteral("&Imprimir"), QStyle::SP_DialogApplyButton);
+    btVisualizar = botao("btVisualizar", QStringLiteral("&Visualizar"), QStyle::SP_FileDialogContentsView);
+    btnArquivo = botao("btnArquivo", QStringLiteral("PDF"), QStyle::SP_DialogSaveButton);
+    btnArquivo->setToolTip(QStringLiteral("Grava o livro (Jato de Tinta / Laser) num arquivo PDF"));
+    btFechar = botao("btFechar", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
     barra->addStretch();
     raiz->addLayout(barra);
 
@@ -205,10 +208,7 @@ void TfrmImpressao::cblkPostoClick()
 
 void TfrmImpressao::rbLaserClick()
 {
-    btnArquivo->setEnabled(kLivroJatoDisponivel && rbLaser->isChecked());
-    btnArquivo->setToolTip(kLivroJatoDisponivel ? QStringLiteral("Grava o livro num arquivo PDF")
-                                                : QStringLiteral("A gravação do livro em PDF ainda não está "
-                                                                 "disponível nesta versão."));
+    btnArquivo->setEnabled(rbLaser->isChecked());
 }
 
 SelecaoLivro TfrmImpressao::selecao() const
@@ -233,18 +233,29 @@ void TfrmImpressao::ImprimeLivro(char modo)
     TdmPrincipal* dm = dmPrincipal();
     auto livro = PreparaLivro(*dm, *m_tbLancamentos, selecao());
     if (!livro) return;
-    if (!rbMatricial->isChecked()) {
-        showMessage(
-            QStringLiteral("A impressão em Jato de Tinta / Laser ainda não está disponível nesta versão. "
-                           "Selecione \"Matricial\"."),
-            QStringLiteral("Atenção"), MessageIcon::Information);
+    QWidget* pai = dialogParent(this);
+    if (rbMatricial->isChecked()) {
+        LivroMatricial matricial(*livro, *dm);
+        if (modo == 'T')
+            VisualizaPaginas(pai, matricial, [&matricial](QWidget* w) { ImprimeMatricial(w, matricial); });
+        else
+            ImprimeMatricial(pai, matricial);
         return;
     }
-    LivroMatricial matricial(*livro, *dm);
-    if (modo == 'T')
-        VisualizaMatricial(dialogParent(this), matricial);
-    else
-        ImprimeMatricial(dialogParent(this), matricial);
+    if (!VerificaPartesJato(livro->selecao)) return;
+    LivroJato jato(*livro, *dm);
+    switch (modo) {
+    case 'T':
+        VisualizaPaginas(pai, jato, [&jato](QWidget* w) { ImprimePaginas(w, jato); });
+        break;
+    case 'A':
+        SalvaPdf(pai, jato, QStringLiteral("Escolha a pasta onde será salvo o arquivo ..."),
+                 QStringLiteral("RZT.pdf"));
+        break;
+    default:
+        ImprimePaginas(pai, jato);
+        break;
+    }
 }
 
 } // namespace rzt::ui

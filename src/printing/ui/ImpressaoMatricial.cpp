@@ -1,6 +1,7 @@
 #include "printing/ui/ImpressaoMatricial.h"
 
 #include "core/Messages.h"
+#include "pages/ui/Saidas.h"
 #include "printing/DesenhoMatricial.h"
 #include "printing/LivroMatricial.h"
 
@@ -9,7 +10,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -130,10 +130,7 @@ void ImprimeMatricial(QWidget* parent, LivroMatricial& livro)
 {
     const QList<Impressora> impressoras = ListaImpressoras(servidorDeImpressao());
     if (impressoras.isEmpty()) {
-        showMessage(
-            QStringLiteral("Nenhuma impressora foi encontrada. Verifique se o serviço de impressão (CUPS) "
-                           "está funcionando e se há uma impressora instalada."),
-            QStringLiteral("Atenção"), MessageIcon::Warning);
+        showMessage(kSemImpressora, QStringLiteral("Atenção"), MessageIcon::Warning);
         return;
     }
     const std::optional<QString> nome = escolhaDeImpressora()(parent, impressoras);
@@ -148,15 +145,9 @@ void ImprimeMatricial(QWidget* parent, LivroMatricial& livro)
         return;
     }
 
-    QProgressDialog progresso(QStringLiteral("Imprimindo o livro em %1...").arg(*nome),
-                              QStringLiteral("Cancelar"), 0, livro.totalPaginas(), parent);
-    progresso.setWindowTitle(QStringLiteral("R.Z.T."));
-    progresso.setWindowModality(Qt::WindowModal);
-    progresso.setMinimumDuration(400);
-    const Progresso passo = [&progresso](int feitas, int) {
-        progresso.setValue(feitas);
-        return !progresso.wasCanceled();
-    };
+    ProgressoNaTela progresso(parent, QStringLiteral("Imprimindo o livro em %1...").arg(*nome),
+                              livro.totalPaginas());
+    const Progresso passo = progresso.passo();
     if (ImprimeEmTexto(modo))
         ImprimeEscP(livro, *nome, passo, servidorDeImpressao());
     else

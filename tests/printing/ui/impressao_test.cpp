@@ -11,11 +11,12 @@
 #include "core/Settings.h"
 #include "data/Combustiveis.h"
 #include "data/DataModule.h"
+#include "pages/ui/VisualizaPaginas.h"
 #include "printing/EscP.h"
+#include "printing/LivroMatricial.h"
 #include "printing/ui/ConfigImpJato.h"
 #include "printing/ui/Impressao.h"
 #include "printing/ui/ImpressaoMatricial.h"
-#include "printing/ui/VisualizaMatricial.h"
 #include "sql/Dataset.h"
 
 #include <QAction>
@@ -105,11 +106,13 @@ private Q_SLOTS:
         QCOMPARE(frm->btImprime->text(), QStringLiteral("&Imprimir"));
         QCOMPARE(frm->btVisualizar->text(), QStringLiteral("&Visualizar"));
         QCOMPARE(frm->btFechar->text(), QStringLiteral("&Sair"));
-        // The PDF file belongs to the page-printer book, which this version lacks.
-        QVERIFY(!frm->btnArquivo->isEnabled());
-        QVERIFY(frm->btnArquivo->toolTip().contains(QStringLiteral("ainda não está disponível")));
+        // The PDF file belongs to the page-printer book.
+        QVERIFY(frm->btnArquivo->isEnabled());
         frm->rbMatricial->click();
         QVERIFY(!frm->btnArquivo->isEnabled());
+        frm->rbLaser->click();
+        QVERIFY(frm->btnArquivo->isEnabled());
+        frm->rbMatricial->click();
         QCOMPARE(frm->cblkPosto->currentText(), QString());
         QCOMPARE(frm->cblkPosto->count(), 1);
         QCOMPARE(frm->lkCombustivel->currentText(), QStringLiteral(" Todos Combustíveis"));
@@ -159,14 +162,17 @@ private Q_SLOTS:
         mensagens.clear();
         frm->btImprime->click();
         QCOMPARE(mensagens.texts(), QStringList{QStringLiteral("Selecione o período a ser impresso!")});
-        // The page-printer kind checks everything, then says it is not there yet.
+        // The page-printer book with no part ticked has no page to show.
         escolheLivro(cenario);
         frm->rbLaser->click();
+        for (QCheckBox* c : {frm->ckAbertura, frm->ckLancamentos, frm->ckFechamento})
+            c->setChecked(false);
         mensagens.clear();
         frm->btVisualizar->click();
-        QCOMPARE(mensagens.requests().size(), 1);
-        QVERIFY(mensagens.texts().first().startsWith(QStringLiteral("A impressão em Jato de Tinta / Laser")));
-        QVERIFY(frmVisualizaMatricial.isNull());
+        QCOMPARE(mensagens.texts(),
+                 QStringList{QStringLiteral(
+                     "Marque ao menos uma das opções a imprimir: Abertura, Lançamentos ou Fechamento.")});
+        QVERIFY(frmVisualizaPaginas.isNull());
     }
 
     void visualizaOLivroPaginaAPagina()
@@ -178,15 +184,17 @@ private Q_SLOTS:
         frm->ckAbertura->setChecked(false);
         QStringList vistas;
         QTimer::singleShot(0, this, [&] {
-            QVERIFY(frmVisualizaMatricial);
-            TfrmVisualizaMatricial* v = frmVisualizaMatricial;
+            QVERIFY(frmVisualizaPaginas);
+            TfrmVisualizaPaginas* v = frmVisualizaPaginas;
             vistas << v->lblTotal->text() << QString::number(v->sePagina->value())
                    << QString::number(v->btAnterior->isEnabled());
             QTest::keyClick(v, Qt::Key_PageDown);
             vistas << QString::number(v->paginaAtual());
             v->btUltima->click();
             vistas << QString::number(v->paginaAtual()) << QString::number(v->btProxima->isEnabled());
-            const QStringList linhas = TextoDaPagina(v->folha->pagina());
+            auto* livro = dynamic_cast<LivroMatricial*>(&v->documento());
+            QVERIFY(livro);
+            const QStringList linhas = TextoDaPagina(livro->pagina(v->paginaAtual()));
             vistas << linhas.first().trimmed() << linhas[10].trimmed();
             v->btFechar->click();
         });
