@@ -3,6 +3,8 @@
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "data/DataModule.h"
+#include "movement/ui/PaginaVariacoes.h"
+#include "pages/ui/Saidas.h"
 #include "sql/Dataset.h"
 #include "widgets/Application.h"
 #include "widgets/BuscaNaLista.h"
@@ -19,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPainter>
 #include <QSaveFile>
 #include <QScatterSeries>
 #include <QTableWidget>
@@ -96,7 +99,10 @@ TfrmVariacoes::TfrmVariacoes(QWidget* parent) : QWidget(parent)
     btPng = botao(QStringLiteral("btPng"), QStringLiteral("Exportar P&NG"),
                   QStringLiteral("Grava o gráfico numa imagem PNG"));
     btFechar = botao(QStringLiteral("btFechar"), QStringLiteral("&Fechar"), QStringLiteral("Fecha esta janela"));
+    btPdf = botao(QStringLiteral("btPdf"), QStringLiteral("Exportar P&DF"),
+                  QStringLiteral("Grava o gráfico e a tabela num arquivo PDF"));
     btPng->setEnabled(false);
+    btPdf->setEnabled(false);
 
     auto* selecao = new QHBoxLayout;
     const auto rotulado = [selecao](const QString& texto, QWidget* w) {
@@ -107,11 +113,12 @@ TfrmVariacoes::TfrmVariacoes(QWidget* parent) : QWidget(parent)
     };
     rotulado(QStringLiteral("&Posto"), cblkPosto);
     rotulado(QStringLiteral("&Combustível"), lkCombustivel);
-    rotulado(QStringLiteral("&De"), dtInicial);
+    rotulado(QStringLiteral("D&e"), dtInicial);
     rotulado(QStringLiteral("&Até"), dtFinal);
     selecao->addWidget(btMostrar);
     selecao->addStretch();
     selecao->addWidget(btPng);
+    selecao->addWidget(btPdf);
     selecao->addWidget(btFechar);
 
     chvGrafico = new QChartView;
@@ -154,6 +161,7 @@ TfrmVariacoes::TfrmVariacoes(QWidget* parent) : QWidget(parent)
     connect(cblkPosto, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { carregaCombustiveis(); }); });
     connect(btMostrar, &QToolButton::clicked, this, [this] { guarded([this] { btMostrarClick(); }); });
     connect(btPng, &QToolButton::clicked, this, [this] { guarded([this] { btPngClick(); }); });
+    connect(btPdf, &QToolButton::clicked, this, [this] { guarded([this] { btPdfClick(); }); });
     connect(btFechar, &QToolButton::clicked, this, &QWidget::close);
     resize(sizeHint().expandedTo(QSize(980, 640)));
 }
@@ -209,6 +217,7 @@ void TfrmVariacoes::btMostrarClick()
     desenha();
     preencheTabela();
     btPng->setEnabled(true);
+    btPdf->setEnabled(true);
 }
 
 const PontoVariacao* TfrmVariacoes::ponto(int tanque, double x) const
@@ -350,6 +359,34 @@ void TfrmVariacoes::btPngClick()
         showMessage(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, f.errorString()),
                     QStringLiteral("Erro"), MessageIcon::Error);
         return;
+    }
+}
+
+QImage TfrmVariacoes::imagemDoGrafico(int largura, int altura) const
+{
+    QImage imagem(largura, altura, QImage::Format_ARGB32_Premultiplied);
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The scene is drawn again at the paper's resolution, not enlarged from the screen.
+    chvGrafico->render(&p, QRectF(0, 0, largura, altura), chvGrafico->viewport()->rect(), Qt::KeepAspectRatio);
+    return imagem;
+}
+
+void TfrmVariacoes::btPdfClick()
+{
+    DadosPaginaVariacoes dados;
+    dados.titulo = windowTitle();
+    dados.subtitulo = chart()->title();
+    dados.resumo = lblResumo->text();
+    dados.linhas = TabelaVariacoes(m_lancamentos);
+    // 200 dots per inch over the chart's box.
+    const auto pontos = [](double mm) { return int(mm / 25.4 * 200); };
+    DocumentoVariacoes documento(dados, imagemDoGrafico(pontos(kCaixaGrafico.width()), pontos(kCaixaGrafico.height())));
+    try {
+        SalvaPdf(this, documento, QStringLiteral("Exportar PDF"), QStringLiteral("variacoes.pdf"));
+    } catch (const ErroImpressao& e) {
+        showMessage(QString::fromStdString(e.what()), QStringLiteral("Erro"), MessageIcon::Error);
     }
 }
 

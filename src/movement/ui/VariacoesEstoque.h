@@ -3,10 +3,12 @@
 // "Variações de Estoque": for a station, fuel and period, the chart of the
 // daily stock variation of each tank (percent of its base, with the limit
 // band) and its running sum in litres, and the table of the days over the
-// limit. The chart can be saved as a PNG image.
+// limit. The chart can be saved as a PNG image, and the chart with the
+// table as a PDF page.
 
 #include "movement/GraficoVariacao.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -30,6 +32,9 @@ public:
     // Reads the period and draws it; says what is missing in a message.
     void btMostrarClick();
     void btPngClick();
+    void btPdfClick();
+    // The chart drawn for paper, `largura` x `altura` pixels.
+    QImage imagemDoGrafico(int largura, int altura) const;
 
     const GraficoVariacao& grafico() const { return m_grafico; }
     QChart* chart() const;
@@ -40,6 +45,7 @@ public:
     QDateEdit* dtFinal = nullptr;
     QToolButton* btMostrar = nullptr;
     QToolButton* btPng = nullptr;
+    QToolButton* btPdf = nullptr;
     QToolButton* btFechar = nullptr;
     QChartView* chvGrafico = nullptr;
     QLabel* lblResumo = nullptr;

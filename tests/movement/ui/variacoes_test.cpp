@@ -1,6 +1,7 @@
 // The variations window: what it asks, what it charts and lists, and the
 // image it saves.
 
+#include "movement/ui/PaginaVariacoes.h"
 #include "movement/ui/VariacoesEstoque.h"
 #include "support/AmbienteDeJanela.h"
 #include "widgets/Dialogs.h"
@@ -70,6 +71,7 @@ private Q_SLOTS:
         QCOMPARE(frm->dtInicial->date(), QDate(2024, 5, 1));
         QCOMPARE(frm->dtFinal->date(), QDate(2024, 5, 31));
         QVERIFY(!frm->btPng->isEnabled());
+        QVERIFY(!frm->btPdf->isEnabled());
         frm->btMostrar->click();
         frm->cblkPosto->setCurrentIndex(frm->cblkPosto->findData(posto));
         frm->btMostrar->click();
@@ -136,6 +138,52 @@ private Q_SLOTS:
         frm->btPng->click();
         QCOMPARE(amb->textos().size(), 1);
         QVERIFY(amb->textos().first().startsWith(QStringLiteral("Não foi possível gravar")));
+    }
+
+    void gravaGraficoETabelaEmPdf()
+    {
+        frm->cblkPosto->setCurrentIndex(frm->cblkPosto->findData(posto));
+        frm->lkCombustivel->setCurrentIndex(frm->lkCombustivel->findData(1));
+        frm->btMostrar->click();
+        const QString arquivo = amb->pasta() + "/variacoes.pdf";
+        pickers.answers = {arquivo};
+        frm->btPdf->click();
+        QVERIFY(amb->textos().isEmpty());
+        QFile pdf(arquivo);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+
+        pickers.answers = {amb->pasta() + "/nao-existe/variacoes.pdf"};
+        frm->btPdf->click();
+        QCOMPARE(amb->textos().size(), 1);
+        QVERIFY(amb->textos().first().startsWith(QStringLiteral("Não foi possível")));
+    }
+
+    // A long table goes on to further pages, every day once, in order.
+    void tabelaLongaContinuaNaPaginaSeguinte()
+    {
+        DadosPaginaVariacoes dados;
+        dados.titulo = "Variações de Estoque";
+        for (int i = 0; i < 60; ++i)
+            dados.linhas.push_back({QString("dia %1").arg(i), "-70", "10000", "-0,70", "TQ 1: -0,70 %"});
+        DocumentoVariacoes doc(dados, QImage());
+        QCOMPARE(doc.totalPaginas(), 2);
+        QStringList dias;
+        for (int p = 0; p < doc.totalPaginas(); ++p) {
+            const Pagina pagina = doc.pagina(p);
+            QVERIFY(pagina.procura("Variações de Estoque"));
+            QVERIFY(pagina.procura("Perdas e Sobras (L)"));
+            for (const TextoPagina* t : pagina.textos())
+                if (t->texto.startsWith("dia ")) dias << t->texto;
+        }
+        QStringList esperados;
+        for (int i = 0; i < 60; ++i)
+            esperados << QString("dia %1").arg(i);
+        QCOMPARE(dias, esperados);
+
+        dados.linhas.resize(2);
+        DocumentoVariacoes curto(dados, QImage());
+        QCOMPARE(curto.totalPaginas(), 1);
     }
 };
 
