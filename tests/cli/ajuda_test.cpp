@@ -11,11 +11,11 @@ TEST(CommandLine, HelpListsEveryCommandWithADescriptionWrittenAlike)
 {
     const rzt::test::CliResult r = rzt::test::runCli({"ajuda"});
     EXPECT_EQ(r.code, 0);
-    const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     QStringList descriptions;
     for (const QString& line : lines)
         if (line.startsWith("      ")) descriptions << line.trimmed();
-    EXPECT_GE(descriptions.size(), 5) << r.err.toStdString();
+    EXPECT_GE(descriptions.size(), 5) << r.out.toStdString();
     for (const QString& d : descriptions) {
         EXPECT_TRUE(d.front().isUpper()) << d.toStdString();
         EXPECT_FALSE(d.endsWith('.')) << d.toStdString();

@@ -17,8 +17,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -89,10 +91,16 @@ TfrmBackup::TfrmBackup(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(ToolBar1);
     layout->addWidget(panel);
-    layout->addWidget(botaoImportaDoWindows(this));
+    auto* importa = new QHBoxLayout;
+    importa->setContentsMargins(6, 6, 6, 6);
+    importa->addWidget(botaoImportaDoWindows(this));
+    layout->addLayout(importa);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    // Wide enough for the title bar to show the whole title beside its buttons.
-    setMinimumSize(std::max(230, fontMetrics().horizontalAdvance(windowTitle()) + 140), 102);
+    // The layout fixes the window's size: wide enough for the title bar to
+    // show the whole title (bold on most desktops) beside its buttons.
+    QFont negrito = font();
+    negrito.setBold(true);
+    panel->setMinimumWidth(std::max(230, QFontMetrics(negrito).horizontalAdvance(windowTitle()) + 150));
 
     connect(btCopia, &QAction::triggered, this, [this] { guarded([this] { btCopiaClick(); }); });
     connect(btRestaura, &QAction::triggered, this, [this] { guarded([this] { btRestauraClick(); }); });

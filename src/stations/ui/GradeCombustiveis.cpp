@@ -165,6 +165,15 @@ void GradeCombustiveis::focusInEvent(QFocusEvent* e)
     QTableWidget::focusInEvent(e);
 }
 
+namespace {
+
+QColor corDosValores(const QPalette& paleta)
+{
+    return paleta.base().color().lightness() < 128 ? QColor(0x80, 0xb0, 0xff) : QColor(Qt::blue);
+}
+
+} // namespace
+
 DelegateGrade::DelegateGrade(GradeCombustiveis* grade) : QStyledItemDelegate(grade), m_grade(grade) {}
 
 void DelegateGrade::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -175,13 +184,16 @@ void DelegateGrade::paint(QPainter* p, const QStyleOptionViewItem& option, const
     p->save();
     p->fillRect(option.rect, celulaFixa ? option.palette.button() : option.palette.base());
 
-    QColor cor = Qt::black;
+    // Navy titles and blue figures on a light palette; on a dark colour
+    // scheme the same hues, light enough to read.
+    const bool escura = option.palette.base().color().lightness() < 128;
+    QColor cor = option.palette.color(celulaFixa ? QPalette::ButtonText : QPalette::Text);
     if (linha == 0) {
         p->setFont(fonteTitulosGrade());
-        cor = QColor(0x00, 0x00, 0x80); // navy
+        cor = escura ? QColor(0xa8, 0xc8, 0xff) : QColor(0x00, 0x00, 0x80); // navy
     } else {
         p->setFont(fonteCelulasGrade(option.font));
-        if (coluna > 0) cor = Qt::blue;
+        if (coluna > 0) cor = corDosValores(option.palette);
     }
     p->setPen(cor);
     const QRect texto = option.rect.adjusted(2, 1, -2, 0);
@@ -191,7 +203,7 @@ void DelegateGrade::paint(QPainter* p, const QStyleOptionViewItem& option, const
 
     // The current cell keeps its colours and gets a dotted frame.
     if (!celulaFixa && m_grade->currentIndex() == index && m_grade->hasFocus()) {
-        QPen pen(Qt::black, 1, Qt::DotLine);
+        QPen pen(option.palette.color(QPalette::Text), 1, Qt::DotLine);
         p->setPen(pen);
         p->drawRect(option.rect.adjusted(0, 0, -1, -1));
     }
@@ -211,7 +223,7 @@ QWidget* DelegateGrade::createEditor(QWidget* parent, const QStyleOptionViewItem
         index.column() == kColunaCapacidade ? QStringLiteral("[0-9]{0,%1}") : QStringLiteral(".{0,%1}");
     editor->setValidator(new QRegularExpressionValidator(QRegularExpression(padrao.arg(limite)), editor));
     QPalette pal = editor->palette();
-    pal.setColor(QPalette::Text, Qt::blue);
+    pal.setColor(QPalette::Text, corDosValores(pal));
     editor->setPalette(pal);
     if (index.column() == kColunaCapacidade) editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_grade->m_editor = editor;
