@@ -6,6 +6,7 @@ set -euo pipefail
 PACOTES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n qt6-gtk-platformtheme
+  qt6-charts-dev libqt6opengl6-dev
   libsqlcipher-dev sqlcipher
   qtkeychain-qt6-dev libsodium-dev
   libdeflate-dev libzip-dev libcups2-dev zlib1g-dev

@@ -130,14 +130,28 @@ double VendaBico(const LinhaMovimento& l, int j)
     return v(l.fechamento[j]) - v(l.abertura[j]) - v(l.afericoes[j]);
 }
 
+double AberturaTanque(const LinhaMovimento& l, int k)
+{
+    const double tanque = v(l.tq[k]);
+    double a = 0;
+    for (int j = 0; j < kTanques; ++j)
+        if (v(l.tq[j]) == tanque) a += v(l.tanqueA[j]);
+    return a;
+}
+
+double DisponivelTanque(const LinhaMovimento& l, int k)
+{
+    const double tanque = v(l.tq[k]);
+    double d = AberturaTanque(l, k);
+    for (int i = 0; i < kNotas; ++i)
+        if (v(l.tanqRec[i]) == tanque) d += v(l.volRec[i]);
+    return d;
+}
+
 double EstoqueEscrituralTanque(const LinhaMovimento& l, int k)
 {
     const double tanque = v(l.tq[k]);
-    double b = 0;
-    for (int j = 0; j < kTanques; ++j)
-        if (v(l.tq[j]) == tanque) b += v(l.tanqueA[j]);
-    for (int i = 0; i < kNotas; ++i)
-        if (v(l.tanqRec[i]) == tanque) b += v(l.volRec[i]);
+    double b = DisponivelTanque(l, k);
     for (int j = 0; j < kBicos; ++j)
         if (v(l.vendasTQ[j]) == tanque) b -= VendaBico(l, j);
     return b;

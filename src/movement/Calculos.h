@@ -208,6 +208,10 @@ double VendaBico(const LinhaMovimento& linha, int j);
 // every slot holding the same tank number, plus its receipts, minus the
 // unrounded sales of the lines drawing from it.
 double EstoqueEscrituralTanque(const LinhaMovimento& linha, int k);
+// Its opening stock (Tanque_Aj of every slot j holding the tank number) and
+// its available volume (that opening plus the receipts into the tank).
+double AberturaTanque(const LinhaMovimento& linha, int k);
+double DisponivelTanque(const LinhaMovimento& linha, int k);
 
 // 1: the opening-stock edits summed (empty counts 0), to currency.
 Figura CalculaAbertura(const EdicoesMovimento& edicoes);

@@ -16,6 +16,7 @@
 #include "maintenance/ui/Backup.h"
 #include "maintenance/ui/LimpaBanco.h"
 #include "movement/ui/Lancamentos.h"
+#include "movement/ui/VariacoesEstoque.h"
 #include "printing/ui/ConfigImpJato.h"
 #include "printing/ui/Impressao.h"
 #include "reports/ui/RelatorioResumo.h"
@@ -111,6 +112,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
                   [] { AbreForm(frmImpSVenda, false); });
     addMenuAction(relatorios, QStringLiteral("SaldodeRecebimentos1"), QStringLiteral("Saldo de &Recebimentos"),
                   [] { AbreForm(frmImpSRecebimentos, false); });
+    relatorios->addSeparator();
+    addMenuAction(relatorios, QStringLiteral("VariacoesdeEstoque1"), QStringLiteral("Variações de &Estoque"),
+                  [] { AbreForm(frmVariacoes, false); });
 
     QMenu* ferramentas = menuBar()->addMenu(QStringLiteral("Ferramen&tas"));
     m_mnuAparencia = ferramentas->addMenu(QStringLiteral("&Aparência"));

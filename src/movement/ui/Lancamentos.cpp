@@ -380,7 +380,20 @@ void TfrmLancamentos::montaFechamento()
     figuras->addWidget(caixa(QStringLiteral("5.7 ] Vendas no Bico"), lblVendasBico), 0, 0);
     figuras->addWidget(caixa(QStringLiteral("6 ] Estoque Escritural"), lblEstoqueEsc), 0, 1);
     figuras->addWidget(caixa(QStringLiteral("7 ] Estoque Fech."), lblEstFech), 1, 0);
-    figuras->addWidget(caixa(QStringLiteral("8 ] Perdas e Sobras"), lblPerdas), 1, 1);
+    lblVariacao = new QLabel;
+    lblVariacao->setObjectName(QStringLiteral("lblVariacao"));
+    lblVariacao->setMinimumWidth(QFontMetrics(lblVariacao->font()).horizontalAdvance(QStringLiteral("-100,00 %")));
+    lblVariacao->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    {
+        auto* box = caixa(QStringLiteral("8 ] Perdas e Sobras"), lblPerdas);
+        auto* l = static_cast<QVBoxLayout*>(box->layout());
+        l->removeWidget(lblPerdas);
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(lblPerdas);
+        linha->addWidget(lblVariacao);
+        l->addLayout(linha);
+        figuras->addWidget(box, 1, 1);
+    }
     figuras->addWidget(caixa(QStringLiteral("10 ] Valor das Vendas"), lblValorVendas), 2, 0);
     figuras->addWidget(caixa(QStringLiteral("10.2 ] Valor Acumulado"), lblValorAcum), 2, 1);
     auto* esquerda = new QVBoxLayout;
@@ -601,6 +614,45 @@ void TfrmLancamentos::mostraFiguras()
         txtTQFechaC[k]->setText(f.estoqueTanque[k].texto);
     lblEstFech->setText(f.estoqueFech.texto);
     lblPerdas->setText(f.perdas.texto);
+    const LimiteVariacao limite = LeLimiteVariacao();
+    mostraVariacao(VariacaoDasFiguras(f, limite), limite);
+}
+
+void TfrmLancamentos::mostraVariacao(const Variacao& v, const LimiteVariacao& limite)
+{
+    if (!v.acima()) {
+        lblVariacao->clear();
+        lblVariacao->setToolTip(QString());
+        return;
+    }
+    lblVariacao->setText(TextoPercentual(v) + QStringLiteral(" %"));
+    lblVariacao->setToolTip(DicaVariacao(v, limite));
+    // Red in every style, also while the tab is disabled.
+    QPalette cores = lblVariacao->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        cores.setColor(g, QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+    lblVariacao->setPalette(cores);
+    QFont negrito = lblVariacao->font();
+    negrito.setBold(true);
+    lblVariacao->setFont(negrito);
+}
+
+bool TfrmLancamentos::variacaoAceita()
+{
+    const LimiteVariacao limite = LeLimiteVariacao();
+    const Variacao dia = VariacaoDoLancamento(LeLinhaMovimento(*m_tb), limite).dia;
+    mostraVariacao(dia, limite);
+    if (!dia.acima() || !m_tb->value(QStringLiteral("Observacoes")).toString().trimmed().isEmpty()) return true;
+    if (showMessage(PerguntaObservacaoVariacao(dia, limite), kAtencao, MessageIcon::Warning, Yes | No, Yes) ==
+            No &&
+        showMessage(ConfirmaSemObservacaoVariacao(), QStringLiteral("Confirmação"), MessageIcon::Warning,
+                    Yes | No, No) == Yes)
+        return true;
+    // Back from the box the window must hold the keyboard again, or its Alt
+    // keys (Grava) would type letters into the remark.
+    activateWindow();
+    vaiPara(tsObservacoes, memObservacoes);
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -835,6 +887,7 @@ void TfrmLancamentos::btGravaClick()
         return;
     }
     AplicaValores(g.valores, *m_tb);
+    if (!variacaoAceita()) return;
     m_tb->post();
     pcLancamentos->setCurrentWidget(tsAbertura);
     Calcula();

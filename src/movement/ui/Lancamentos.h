@@ -6,6 +6,7 @@
 
 #include "movement/Calculos.h"
 #include "movement/LancamentoDia.h"
+#include "movement/Variacao.h"
 #include "widgets/BarraCadastro.h"
 
 #include <QPointer>
@@ -121,6 +122,8 @@ public:
     QLabel* lblEstoqueEsc = nullptr;
     QLabel* lblEstFech = nullptr;
     QLabel* lblPerdas = nullptr;
+    // Beside item 8: the percentage of a variation over the limit.
+    QLabel* lblVariacao = nullptr;
     QLabel* lblValorVendas = nullptr;
     QLabel* lblValorAcum = nullptr;
     std::array<QLineEdit*, kTanques> txtTQFecha{};  // TQk, read only
@@ -160,6 +163,10 @@ private:
     BarraCadastro* m_barra = nullptr;
     void atualizaCampoCombustivel();
     void mostraFiguras();
+    void mostraVariacao(const Variacao& variacao, const LimiteVariacao& limite);
+    // A day over the limit asks for a remark before it is saved; false: the
+    // user went to write it.
+    bool variacaoAceita();
     void aplica(const ResultadoCalculo& resultado);
     EdicoesMovimento edicoes() const;
     ChaveLancamento chave() const;

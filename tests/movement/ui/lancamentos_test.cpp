@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
@@ -448,6 +449,69 @@ private Q_SLOTS:
                        "Tanque_F1, Valor_Acumulado"),
                  QStringList{"3|6.1|3000|0|20|1|NULL|770|1403"});
         QCOMPARE(frm->lblValorAcum->text(), QStringLiteral("1403,00"));
+    }
+
+    // A measured closing stock 70 litres short of 1 000 available: the
+    // percentage shows beside item 8 and Grava asks for a remark.
+    void variacaoAcimaDoLimitePedeObservacao()
+    {
+        abre();
+        novoDia();
+        digita(frm->txtTanqueA[0], QStringLiteral("1000"), frm->txtTanqueA[1]);
+        abaDe(frm->txtVendasTQ[0]);
+        digita(frm->txtVendasTQ[0], QStringLiteral("1"), frm->txtVendasBQ[0]);
+        digita(frm->txtFechamento[0], QStringLiteral("350"), frm->txtAbertura[0]);
+        digita(frm->txtAbertura[0], QStringLiteral("100"), frm->txtAfericoes[0]);
+        digita(frm->txtAfericoes[0], QStringLiteral("20"), frm->txtFechamento[1]);
+        QCOMPARE(frm->lblVariacao->text(), QString()); // closing pre-filled with the book stock
+        abaDe(frm->txtTanqueF[0]);
+        digita(frm->txtTanqueF[0], QStringLiteral("700"), frm->txtTanqueF[1]);
+        QCOMPARE(frm->lblPerdas->text(), QStringLiteral("-70"));
+        QCOMPARE(frm->lblVariacao->text(), QStringLiteral("-7,00 %"));
+        QVERIFY(frm->lblVariacao->toolTip().contains(QStringLiteral("registrada no livro")));
+        QVERIFY(textos().isEmpty()); // leaving the field asks nothing
+
+        // "Write it now": nothing stored, the remark has the keyboard.
+        mensagens().queueAnswer(Yes);
+        frm->botoes.btGrava->click();
+        QCOMPARE(textos().size(), 1);
+        const MessageRequest pergunta = mensagens().requests().first();
+        QVERIFY(pergunta.text.startsWith(QStringLiteral("Perda de 70 litros: 7,00 % do volume disponível, "
+                                                        "acima do limite de 0,6 %.")));
+        QCOMPARE(pergunta.title, QStringLiteral("Atenção"));
+        QCOMPARE(pergunta.buttons, Yes | No);
+        QCOMPARE(frm->tbLancamentos().state(), sql::DatasetState::Insert);
+        QCOMPARE(frm->pcLancamentos->currentWidget(), frm->tsObservacoes);
+        QTRY_VERIFY(frm->memObservacoes->hasFocus());
+        QVERIFY(dados("Codigo").isEmpty());
+
+        // No remark, and no to saving without one: still not stored.
+        mensagens().clear();
+        mensagens().queueAnswer(No);
+        mensagens().queueAnswer(No);
+        frm->botoes.btGrava->click();
+        QCOMPARE(textos().size(), 2);
+        QCOMPARE(textos().last(), QStringLiteral("Gravar o lançamento sem observação sobre a variação do estoque?"));
+        QCOMPARE(mensagens().requests().last().defaultButton, No);
+        QVERIFY(dados("Codigo").isEmpty());
+
+        // Confirmed twice: stored without a remark.
+        mensagens().clear();
+        mensagens().queueAnswer(No);
+        mensagens().queueAnswer(Yes);
+        frm->botoes.btGrava->click();
+        QCOMPARE(frm->tbLancamentos().state(), sql::DatasetState::Browse);
+        QCOMPARE(dados("Tanque_F1, Estoque_Fech"), QStringList{"700|700"});
+        QCOMPARE(frm->lblVariacao->text(), QStringLiteral("-7,00 %"));
+
+        // With a remark nothing is asked.
+        frm->botoes.btAlterar->click();
+        frm->memObservacoes->setFocus();
+        QTest::keyClicks(frm->memObservacoes, QStringLiteral("Vazamento na linha do tanque 1"));
+        mensagens().clear();
+        frm->botoes.btGrava->click();
+        QVERIFY(textos().isEmpty());
+        QCOMPARE(dados("Observacoes"), QStringList{"Vazamento na linha do tanque 1"});
     }
 
     // The stored accumulated value is the one of the prices as they stand
