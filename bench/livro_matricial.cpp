@@ -2,14 +2,11 @@
 // written to a file from the database, as "Imprimir" or rzt-cli livro
 // --saida does it. Target: under one second.
 
-#include "GeradorMovimento.h"
+#include "LivroDoAno.h"
 
-#include "core/Messages.h"
-#include "data/DataModule.h"
 #include "printing/LivroMatricial.h"
 #include "printing/SaidaMatricial.h"
 #include "sql/Dataset.h"
-#include "support/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,24 +20,10 @@ using namespace rzt;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    test::TestDatabase banco;
-    for (int p = 1; p <= bench::kStations; ++p)
-        banco.addStation(QStringLiteral("Posto %1").arg(p),
-                         p % 2 ? QStringLiteral("GO") : QStringLiteral("SP"));
-    const int dias = 365;
-    bench::fill(banco.db(), dias * bench::kStations * bench::kFuels);
-    banco.db().execute(QStringLiteral("UPDATE ConfigImp SET ImpPrecoComb = True, ImpVendasPrecoComb = True"));
-    auto dm = banco.dataModule();
-    dm->CriaIndices();
-    RecordingMessageSink mensagens;
-    ScopedMessageSink sink(&mensagens);
-
-    SelecaoLivro s;
-    s.posto = 1;
-    s.textoPosto = QStringLiteral("001 - Posto 1");
-    s.dataInicial = bench::kFirstDay.toString(QStringLiteral("dd/MM/yyyy"));
-    s.dataFinal = bench::kFirstDay.addDays(dias - 1).toString(QStringLiteral("dd/MM/yyyy"));
-    s.ordem = QStringLiteral("3");
+    bench::LivroDoAno ano;
+    TdmPrincipal* dm = ano.dm.get();
+    const SelecaoLivro& s = ano.selecao;
+    RecordingMessageSink& mensagens = ano.mensagens;
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("livro.prn"));
 

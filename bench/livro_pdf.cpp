@@ -5,14 +5,11 @@
 // replayed on every page). Target: the book at least half as fast as that
 // raw drawing.
 
-#include "GeradorMovimento.h"
+#include "LivroDoAno.h"
 
-#include "core/Messages.h"
-#include "data/DataModule.h"
 #include "pages/Desenho.h"
 #include "printing/LivroJato.h"
 #include "sql/Dataset.h"
-#include "support/TestDatabase.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -107,24 +104,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    test::TestDatabase banco;
-    for (int p = 1; p <= bench::kStations; ++p)
-        banco.addStation(QStringLiteral("Posto %1").arg(p),
-                         p % 2 ? QStringLiteral("GO") : QStringLiteral("SP"));
-    const int dias = 365;
-    bench::fill(banco.db(), dias * bench::kStations * bench::kFuels);
-    banco.db().execute(QStringLiteral("UPDATE ConfigImp SET ImpPrecoComb = True, ImpVendasPrecoComb = True"));
-    auto dm = banco.dataModule();
-    dm->CriaIndices();
-    RecordingMessageSink mensagens;
-    ScopedMessageSink sink(&mensagens);
-
-    SelecaoLivro s;
-    s.posto = 1;
-    s.textoPosto = QStringLiteral("001 - Posto 1");
-    s.dataInicial = bench::kFirstDay.toString(QStringLiteral("dd/MM/yyyy"));
-    s.dataFinal = bench::kFirstDay.addDays(dias - 1).toString(QStringLiteral("dd/MM/yyyy"));
-    s.ordem = QStringLiteral("3");
+    bench::LivroDoAno ano;
+    TdmPrincipal* dm = ano.dm.get();
+    const SelecaoLivro& s = ano.selecao;
+    RecordingMessageSink& mensagens = ano.mensagens;
 
     for (int rodada = 1; rodada <= 3; ++rodada) {
         QElapsedTimer relogio;

@@ -103,7 +103,9 @@ std::uint64_t magnitude(std::int64_t raw)
     return raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
 }
 
-QString agrupaMilhares(const QString& inteiro)
+} // namespace
+
+QString AgrupaMilhares(const QString& inteiro)
 {
     QString r;
     const qsizetype n = inteiro.size();
@@ -113,8 +115,6 @@ QString agrupaMilhares(const QString& inteiro)
     }
     return r;
 }
-
-} // namespace
 
 QString FormataDecimais(double valor, int casas)
 {
@@ -167,7 +167,7 @@ QString FormataPreco(Currency valor)
 {
     const std::int64_t bruto = valor.raw();
     const std::uint64_t absoluto = magnitude(bruto);
-    QString s = agrupaMilhares(QString::number(absoluto / 10000)) + QLatin1Char(',') +
+    QString s = AgrupaMilhares(QString::number(absoluto / 10000)) + QLatin1Char(',') +
                 QString::number(absoluto % 10000).rightJustified(4, QLatin1Char('0'));
     return bruto < 0 ? QLatin1Char('-') + s : s;
 }

@@ -27,6 +27,8 @@ QString FormataDuasCasas(double valor);
 QString FormataDuasCasas(Currency valor);
 // Fixed number of decimals (0 to 15), halves away from zero.
 QString FormataDecimais(double valor, int casas);
+// The digits of a whole number with points between thousands: "1234567" -> "1.234.567".
+QString AgrupaMilhares(const QString& inteiro);
 
 // Currency text: the value with up to four decimals, no superfluous zeros
 // and no thousands separator ("2770,5", "1000", "-0,0001").

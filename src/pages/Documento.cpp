@@ -80,13 +80,13 @@ bool EscrevePdf(DocumentoImpresso& documento, QIODevice& saida, const Progresso&
     return DesenhaDocumento(documento, pdf, progresso);
 }
 
-bool GravaPdf(DocumentoImpresso& documento, const QString& arquivo, const Progresso& progresso)
+bool GravaArquivo(const QString& arquivo, const std::function<bool(QIODevice&)>& escreve)
 {
     QSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly))
         throw ErroImpressao(
             QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(arquivo, f.errorString()));
-    if (!EscrevePdf(documento, f, progresso)) {
+    if (!escreve(f)) {
         f.cancelWriting();
         return false;
     }
@@ -94,6 +94,11 @@ bool GravaPdf(DocumentoImpresso& documento, const QString& arquivo, const Progre
         throw ErroImpressao(
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
     return true;
+}
+
+bool GravaPdf(DocumentoImpresso& documento, const QString& arquivo, const Progresso& progresso)
+{
+    return GravaArquivo(arquivo, [&](QIODevice& f) { return EscrevePdf(documento, f, progresso); });
 }
 
 } // namespace rzt

@@ -72,6 +72,12 @@ bool DesenhaDocumento(DocumentoImpresso& documento, QPagedPaintDevice& dispositi
 // embedded, the document's title. False when the progress stopped it;
 // throws ErroImpressao for a document without pages.
 bool EscrevePdf(DocumentoImpresso& documento, QIODevice& saida, const Progresso& progresso = {});
+// Writes a file through a temporary copy (QSaveFile): `escreve` fills it and
+// says whether it finished; the file is replaced only then, else left as it
+// was. False when `escreve` stopped; throws ErroImpressao when the file
+// cannot be written.
+bool GravaArquivo(const QString& arquivo, const std::function<bool(QIODevice&)>& escreve);
+
 // To a file through a temporary copy: a file of that name is replaced only
 // when the whole document was written; a stopped or failed output leaves
 // it as it was. Throws ErroImpressao.

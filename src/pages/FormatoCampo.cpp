@@ -51,17 +51,6 @@ Mascara analisa(QStringView m)
     return r;
 }
 
-QString agrupa(const QString& inteiro)
-{
-    QString r;
-    const qsizetype n = inteiro.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) r += QLatin1Char('.');
-        r += inteiro[i];
-    }
-    return r;
-}
-
 } // namespace
 
 QString FormataNumero(double valor, QStringView mascara)
@@ -79,7 +68,7 @@ QString FormataNumero(double valor, QStringView mascara)
     if (inteiro == QLatin1String("0") && m.minimoInteiros == 0) inteiro.clear();
     if (inteiro.size() < m.minimoInteiros)
         inteiro = inteiro.rightJustified(m.minimoInteiros, QLatin1Char('0'));
-    QString r = m.milhares ? agrupa(inteiro) : inteiro;
+    QString r = m.milhares ? AgrupaMilhares(inteiro) : inteiro;
     if (!fracao.isEmpty()) r += QLatin1Char(',') + fracao;
     r = m.prefixo.toString() + r + m.sufixo.toString();
     return negativo ? QLatin1Char('-') + r : r;

@@ -2,28 +2,11 @@
 
 #include "printing/EscP.h"
 
-#include <QSaveFile>
+#include <QIODevice>
 
 namespace rzt {
 
 namespace {
-
-// Writes through a QSaveFile: the old file stays until the whole book is there.
-bool gravaArquivo(const QString& arquivo, const std::function<bool(QIODevice&)>& escreve)
-{
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ErroImpressao(
-            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(arquivo, f.errorString()));
-    if (!escreve(f)) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit())
-        throw ErroImpressao(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
-    return true;
-}
 
 QByteArray textoDaPagina(const PaginaMatricial& p)
 {
@@ -49,7 +32,7 @@ bool EscreveEscP(LivroMatricial& livro, const std::function<void(const QByteArra
 
 bool GravaEscP(LivroMatricial& livro, const QString& arquivo, const Progresso& progresso)
 {
-    return gravaArquivo(arquivo, [&](QIODevice& f) {
+    return GravaArquivo(arquivo, [&](QIODevice& f) {
         return EscreveEscP(
             livro, [&f](const QByteArray& b) { f.write(b); }, progresso);
     });
@@ -68,7 +51,7 @@ bool EscreveTexto(LivroMatricial& livro, QIODevice& saida, const Progresso& prog
 
 bool GravaTexto(LivroMatricial& livro, const QString& arquivo, const Progresso& progresso)
 {
-    return gravaArquivo(arquivo, [&](QIODevice& f) { return EscreveTexto(livro, f, progresso); });
+    return GravaArquivo(arquivo, [&](QIODevice& f) { return EscreveTexto(livro, f, progresso); });
 }
 
 void EscreveItens(LivroMatricial& livro, QIODevice& saida)
