@@ -1,5 +1,7 @@
 #include "widgets/BuscaNaLista.h"
 
+#include "sql/Dataset.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -59,6 +61,15 @@ private:
 void buscaAoDigitar(QComboBox* lista)
 {
     new BuscaAoDigitar(lista);
+}
+
+void listaPostos(QComboBox* lista, sql::Dataset& postos)
+{
+    const QVariant marca = postos.key();
+    for (postos.first(); !postos.eof(); postos.next())
+        lista->addItem(postos.value(QStringLiteral("Posto")).toString(),
+                       postos.value(QStringLiteral("Codigo")).toLongLong());
+    if (!marca.isNull()) postos.gotoKey(marca);
 }
 
 } // namespace rzt::ui

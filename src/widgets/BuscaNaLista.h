@@ -7,8 +7,16 @@
 
 class QComboBox;
 
+namespace rzt::sql {
+class Dataset;
+}
+
 namespace rzt::ui {
 
 void buscaAoDigitar(QComboBox* lista);
+
+// Adds one item per row of an open station query (the name shown, the code
+// as the item's data) and leaves the query on the row it was on.
+void listaPostos(QComboBox* lista, sql::Dataset& postos);
 
 } // namespace rzt::ui

@@ -149,12 +149,7 @@ TfrmVariacoes::TfrmVariacoes(QWidget* parent) : QWidget(parent)
     TdmPrincipal* dm = dmPrincipal();
     TdmPrincipal::abre(dm->qrPostos());
     TdmPrincipal::abre(dm->qrPesqCombustiveis());
-    sql::Dataset& postos = dm->qrPostos();
-    const QVariant marca = postos.key();
-    for (postos.first(); !postos.eof(); postos.next())
-        cblkPosto->addItem(postos.value(QStringLiteral("Posto")).toString(),
-                           postos.value(QStringLiteral("Codigo")).toLongLong());
-    if (!marca.isNull()) postos.gotoKey(marca);
+    listaPostos(cblkPosto, dm->qrPostos());
     cblkPosto->setCurrentIndex(cblkPosto->count() == 1 ? 0 : -1);
     carregaCombustiveis();
 

@@ -12,6 +12,7 @@
 #include "widgets/AbreForm.h"
 #include "widgets/Application.h"
 #include "widgets/BotaoFerramenta.h"
+#include "widgets/BuscaNaLista.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -165,12 +166,7 @@ TfrmImpressao::TfrmImpressao(QWidget* parent) : QWidget(parent)
     // FormCreate.
     TdmPrincipal::abre(dm->qrPostos());
     TdmPrincipal::abre(dm->qrPesqCombustiveis());
-    sql::Dataset& postos = dm->qrPostos();
-    const QVariant marca = postos.key();
-    for (postos.first(); !postos.eof(); postos.next())
-        cblkPosto->addItem(postos.value(QStringLiteral("Posto")).toString(),
-                           postos.value(QStringLiteral("Codigo")).toLongLong());
-    if (!marca.isNull()) postos.gotoKey(marca);
+    listaPostos(cblkPosto, dm->qrPostos());
     cblkPosto->setCurrentIndex(-1);
     carregaCombustiveis(QStringLiteral("Descricao"));
     TdmPrincipal::abre(dm->qrConfigImp());

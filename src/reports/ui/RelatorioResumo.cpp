@@ -9,6 +9,7 @@
 #include "widgets/AbreForm.h"
 #include "widgets/Application.h"
 #include "widgets/BotaoFerramenta.h"
+#include "widgets/BuscaNaLista.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -114,12 +115,7 @@ TfrmRelatorioResumo::TfrmRelatorioResumo(TipoRelatorio tipo, const QString& titu
     // FormCreate.
     TdmPrincipal::abre(dm->qrPostos());
     TdmPrincipal::abre(dm->qrPesqCombustiveis());
-    sql::Dataset& postos = dm->qrPostos();
-    const QVariant marca = postos.key();
-    for (postos.first(); !postos.eof(); postos.next())
-        lkPosto->addItem(postos.value(QStringLiteral("Posto")).toString(),
-                         postos.value(QStringLiteral("Codigo")).toLongLong());
-    if (!marca.isNull()) postos.gotoKey(marca);
+    listaPostos(lkPosto, dm->qrPostos());
     lkPosto->setCurrentIndex(-1);
     carregaCombustiveis(QStringLiteral("Descricao"));
     const QDate hoje = clock().today();
